@@ -1,0 +1,93 @@
+#include "app/start.h"
+
+#include "app/sengen.h"
+#include "platform/seams.h"
+#include "ui/settei.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace zok {
+
+namespace {
+
+const QString appTitle = QStringLiteral("zok");
+const QString startupErrorCaption = QStringLiteral("起動エラー");
+
+// Tells the user about a data file that cannot start the program; false when start-up must stop.
+bool actOnOutcome(ReadOutcome outcome, const QString& dataFile, Dialogs& dialogs)
+{
+    switch (outcome) {
+    case ReadOutcome::loaded:
+        return true;
+    case ReadOutcome::firstRun:
+        dialogs.message(MessageIcon::information, QStringLiteral("zok初起動"),
+                        QStringLiteral("zokをダウンロードして頂き誠にありがとうございます"));
+        return true;
+    case ReadOutcome::versionMismatch:
+        dialogs.message(MessageIcon::error, startupErrorCaption,
+                        QStringLiteral("デ－タファイルが壊れているか、別のバージョンのデータです"));
+        return false;
+    case ReadOutcome::damaged:
+        dialogs.message(MessageIcon::error, startupErrorCaption, QStringLiteral("デ－タファイルが壊れています"));
+        return false;
+    case ReadOutcome::missing:
+        dialogs.message(MessageIcon::error, startupErrorCaption,
+                        QStringLiteral("データファイルが見つかりません。\n%1").arg(QDir::toNativeSeparators(dataFile)));
+        return false;
+    case ReadOutcome::tooShort:
+        dialogs.message(MessageIcon::error, startupErrorCaption,
+                        QStringLiteral("データファイルが途中で終わっています。\n%1")
+                            .arg(QDir::toNativeSeparators(dataFile)));
+        return false;
+    }
+    return false;
+}
+
+// The running copy answers a refused start by bringing its visible windows forward.
+void comeForward()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->isVisible()) {
+            window->raise();
+            window->activateWindow();
+        }
+    }
+}
+
+} // namespace
+
+QString withTrailingSeparator(const QString& folder)
+{
+    const QString native = QDir::toNativeSeparators(folder);
+    const QChar separator = QDir::separator();
+    return native.endsWith(separator) ? native : native + separator;
+}
+
+QString AppDir()
+{
+    const QFileInfo executable(QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
+    return withTrailingSeparator(executable.absolutePath());
+}
+
+void Main(Platform& platform, Sengen& sengen)
+{
+    if (!platform.instance.claim()) {
+        platform.dialogs.message(MessageIcon::warning, appTitle, QStringLiteral("二重起動はできません"));
+        platform.instance.askRunningCopyToComeForward();
+        platform.end.now(1);
+        return;
+    }
+    platform.instance.onComeForwardRequest(comeForward);
+
+    sengen.setDataFile(AppDir() + QStringLiteral("zokdata.dat"));
+    if (!actOnOutcome(readDataFile(sengen.dataFile(), sengen.settings), sengen.dataFile(), platform.dialogs)) {
+        platform.end.now(1);
+        return;
+    }
+    auto* settei = new Settei(sengen, platform);
+    settei->show();
+}
+
+} // namespace zok

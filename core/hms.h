@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace zok {
+
+// A clock time of day or a duration within one day.
+struct Hms {
+    std::uint8_t h = 0;
+    std::uint8_t m = 0;
+    std::uint8_t s = 0;
+    friend bool operator==(const Hms&, const Hms&) = default;
+};
+
+// Which glyph colour a remaining time takes and which fields the counter shows:
+// G hours and minutes in green, Y and R minutes and seconds in yellow and red.
+enum class Band { G, Y, R };
+
+struct TensUnits {
+    int tens;
+    int units;
+};
+
+// The six digits of a clock time as shown on screen: HH MM SS.
+using ClockDigits = std::array<int, 6>;
+
+TensUnits tensUnits(int value);
+int secondsOfDay(Hms t);
+Hms detonationSum(int hours, int minutes, int seconds, const ClockDigits& now);
+Hms remainingDifference(Hms kibaku, Hms lasttime);
+bool clockReadingAccepted(int prevSeconds, int nowSeconds);
+Band bandOf(int hours, int minutes);
+
+} // namespace zok

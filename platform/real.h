@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/seams.h"
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+
+#include <memory>
+
+namespace zok {
+
+// Before QApplication exists: a Wayland session runs the program through XWayland,
+// since only X lets a window place itself in a corner of the desktop.
+void preferX11Backend();
+
+class SystemClock final : public Clock {
+public:
+    Hms now() override;
+    QString text() override;
+};
+
+class QtDesktop final : public Desktop {
+public:
+    WorkRect workArea() override;
+    void setAlwaysOnTop(QWidget* window, bool on) override;
+    void keepOutOfTaskbar(QWidget* window) override;
+    std::optional<ScreenPoint> pointerPosition() override;
+    double twipsPerPixelX() override;
+    double twipsPerPixelY() override;
+    void beep() override;
+};
+
+class MessageBoxes final : public Dialogs {
+public:
+    void message(MessageIcon icon, const QString& caption, const QString& text) override;
+};
+
+// One copy per user and display: a lock file decides, a local socket carries the
+// refused copy's request to come forward.
+class LockInstance final : public QObject, public Instance {
+    Q_OBJECT
+public:
+    LockInstance();
+    bool claim() override;
+    void askRunningCopyToComeForward() override;
+    void onComeForwardRequest(std::function<void()> handler) override;
+
+private:
+    void listen();
+
+    QString serverName_;
+    QLockFile lock_;
+    QLocalServer server_;
+    std::function<void()> comeForward_;
+};
+
+class EventLoopEnd final : public ProcessEnd {
+public:
+    void now(int exitCode) override;
+};
+
+} // namespace zok

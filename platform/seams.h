@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/corner.h"
+#include "core/hms.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace zok {
+
+// The only reader of the system clock.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual Hms now() = 0;
+    // The time of day as text, H:mm:ss with the hour unpadded (9:05:07).
+    virtual QString text() = 0;
+};
+
+// The only reader of the screen and the pointer.
+class Desktop {
+public:
+    virtual ~Desktop() = default;
+    // The primary screen less panels and taskbars, right and bottom exclusive.
+    virtual WorkRect workArea() = 0;
+    // Keeps place and size and does not activate the window.
+    virtual void setAlwaysOnTop(QWidget* window, bool on) = 0;
+    // Asks the window manager to leave the window out of the taskbar; call before the first show.
+    virtual void keepOutOfTaskbar(QWidget* window) = 0;
+    virtual std::optional<ScreenPoint> pointerPosition() = 0;
+    virtual double twipsPerPixelX() = 0;
+    virtual double twipsPerPixelY() = 0;
+    virtual void beep() = 0;
+};
+
+enum class MessageIcon { warning = 48, error = 16, information = 64 };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A modal box with an OK button only; returns when the user has closed it.
+    virtual void message(MessageIcon icon, const QString& caption, const QString& text) = 0;
+};
+
+class Help {
+public:
+    virtual ~Help() = default;
+    virtual void showContents(const QString& helpFile) = 0;
+    virtual void showTopic(const QString& helpFile, int topic) = 0;
+};
+
+class Instance {
+public:
+    virtual ~Instance() = default;
+    // True when no other copy runs for this user on this display; from then on this copy is the one.
+    virtual bool claim() = 0;
+    virtual void askRunningCopyToComeForward() = 0;
+    // What the running copy does when a refused copy asks it to come forward.
+    virtual void onComeForwardRequest(std::function<void()> handler) = 0;
+};
+
+// Ends the process at once: no window's closing work runs, nothing is saved on the way.
+// Callers return right after calling it.
+class ProcessEnd {
+public:
+    virtual ~ProcessEnd() = default;
+    virtual void now(int exitCode = 0) = 0;
+};
+
+struct Platform {
+    Clock& clock;
+    Desktop& desktop;
+    Dialogs& dialogs;
+    Help& help;
+    Instance& instance;
+    ProcessEnd& end;
+};
+
+} // namespace zok

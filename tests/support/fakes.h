@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/seams.h"
+
+#include <QStringList>
+
+#include <vector>
+
+namespace zok::test {
+
+class FakeClock final : public Clock {
+public:
+    Hms time;
+    Hms now() override { return time; }
+    QString text() override;
+    void set(int h, int m, int s) { time = {std::uint8_t(h), std::uint8_t(m), std::uint8_t(s)}; }
+};
+
+class FakeDesktop final : public Desktop {
+public:
+    WorkRect area{0, 0, 1024, 738};
+    std::optional<ScreenPoint> pointer = ScreenPoint{0, 0};
+    double perPixel = 15;
+    int beeps = 0;
+    std::vector<std::pair<QWidget*, bool>> topmostCalls;
+
+    WorkRect workArea() override { return area; }
+    void setAlwaysOnTop(QWidget* window, bool on) override { topmostCalls.emplace_back(window, on); }
+    void keepOutOfTaskbar(QWidget*) override {}
+    std::optional<ScreenPoint> pointerPosition() override { return pointer; }
+    double twipsPerPixelX() override { return perPixel; }
+    double twipsPerPixelY() override { return perPixel; }
+    void beep() override { ++beeps; }
+};
+
+struct ShownMessage {
+    MessageIcon icon;
+    QString caption;
+    QString text;
+};
+
+class FakeDialogs final : public Dialogs {
+public:
+    std::vector<ShownMessage> shown;
+    void message(MessageIcon icon, const QString& caption, const QString& text) override
+    {
+        shown.push_back({icon, caption, text});
+    }
+};
+
+class FakeHelp final : public Help {
+public:
+    QStringList requests;  // "contents <file>" or "topic <n> <file>"
+    void showContents(const QString& helpFile) override { requests << QStringLiteral("contents ") + helpFile; }
+    void showTopic(const QString& helpFile, int topic) override
+    {
+        requests << QStringLiteral("topic %1 %2").arg(topic).arg(helpFile);
+    }
+};
+
+class FakeInstance final : public Instance {
+public:
+    bool othersRunning = false;
+    int comeForwardRequests = 0;
+    bool claim() override { return !othersRunning; }
+    void askRunningCopyToComeForward() override { ++comeForwardRequests; }
+    void onComeForwardRequest(std::function<void()>) override {}
+};
+
+class FakeProcessEnd final : public ProcessEnd {
+public:
+    std::vector<int> calls;
+    void now(int exitCode) override { calls.push_back(exitCode); }
+    bool ended() const { return !calls.empty(); }
+};
+
+// Every seam faked, in one place a test can reach into.
+struct FakePlatform {
+    FakeClock clock;
+    FakeDesktop desktop;
+    FakeDialogs dialogs;
+    FakeHelp help;
+    FakeInstance instance;
+    FakeProcessEnd end;
+    Platform platform{clock, desktop, dialogs, help, instance, end};
+};
+
+} // namespace zok::test

@@ -1,0 +1,241 @@
+#include "core/tick.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace zok {
+namespace {
+
+Hms hms(int h, int m, int s)
+{
+    return {std::uint8_t(h), std::uint8_t(m), std::uint8_t(s)};
+}
+
+// Records what the tick asks of the windows, in order.
+class RecordingWindow final : public TickWindow {
+public:
+    std::deque<Hms> readings;  // one per clock read; the last one repeats
+    bool statusOpen = false;
+    bool isAvoiding = false;
+    std::optional<ScreenPoint> pointer = ScreenPoint{0, 0};
+    std::vector<std::string> calls;
+    Band drawnBand = Band::R;
+    Hms drawn;
+    bool colonShown = false;
+    int background = -1;
+
+    Hms readClock() override
+    {
+        calls.push_back("readClock");
+        const Hms t = readings.front();
+        if (readings.size() > 1)
+            readings.pop_front();
+        return t;
+    }
+    void endForClockChange() override { calls.push_back("endForClockChange"); }
+    void showClockTooltips() override { calls.push_back("tooltips"); }
+    void drawDigits(Band band, Hms nokori) override
+    {
+        calls.push_back("draw");
+        drawnBand = band;
+        drawn = nokori;
+    }
+    bool statusWindowOpen() override { return statusOpen; }
+    void refreshStatusWindow(Band, Hms, Hms) override { calls.push_back("refreshStatus"); }
+    void showColonAndBackground(bool shown, int index) override
+    {
+        calls.push_back("blink");
+        colonShown = shown;
+        background = index;
+    }
+    bool avoiding() override { return isAvoiding; }
+    std::string_view homeCorner() override { return "LU"; }
+    WorkRect queryWorkArea() override
+    {
+        calls.push_back("workArea");
+        return {0, 0, 1024, 738};
+    }
+    std::optional<ScreenPoint> pointerPosition() override
+    {
+        calls.push_back("pointer");
+        return pointer;
+    }
+    void returnHome() override
+    {
+        calls.push_back("returnHome");
+        isAvoiding = false;
+    }
+    void stopTimer() override { calls.push_back("stopTimer"); }
+    void closeStatusWindow() override { calls.push_back("closeStatus"); }
+    void disableInput() override { calls.push_back("disable"); }
+    void beep() override { calls.push_back("beep"); }
+    void showExplosion() override { calls.push_back("explosion"); }
+    void saveSettings() override { calls.push_back("save"); }
+
+    bool called(const std::string& name) const
+    {
+        return std::find(calls.begin(), calls.end(), name) != calls.end();
+    }
+};
+
+struct Count {
+    CountState state;
+    Hms kibaku;
+    Hms nokori;
+    RecordingWindow window;
+
+    void tickAt(Hms now)
+    {
+        window.readings = {now};
+        window.calls.clear();
+        countdownTick(state, kibaku, nokori, window);
+    }
+};
+
+TEST(Tick, ClockChangeEndsBeforeAnythingIsDrawn)
+{
+    struct Case {
+        Hms last;
+        Hms now;
+        bool ends;
+    } cases[] = {
+        {hms(12, 0, 0), hms(12, 0, 2), true},   {hms(12, 0, 0), hms(11, 59, 59), true},
+        {hms(0, 0, 0), hms(23, 59, 59), true},  {hms(12, 0, 0), hms(12, 0, 1), false},
+        {hms(12, 0, 0), hms(12, 0, 0), false},  {hms(23, 59, 59), hms(0, 0, 0), false},
+        {hms(15, 30, 0), hms(0, 0, 0), false},
+    };
+    for (const Case& c : cases) {
+        Count count;
+        count.kibaku = hms(13, 0, 0);
+        count.state.lasttime = c.last;
+        count.tickAt(c.now);
+        EXPECT_EQ(count.window.called("endForClockChange"), c.ends);
+        EXPECT_EQ(count.window.called("draw"), !c.ends);
+        if (c.ends)
+            EXPECT_EQ(count.state.lasttime, c.last) << "lasttime must not move on a clock change";
+    }
+}
+
+TEST(Tick, StepsRunInTheirOrder)
+{
+    Count count;
+    count.kibaku = hms(10, 0, 0);
+    count.state.lasttime = hms(9, 0, 0);
+    count.window.statusOpen = true;
+    count.tickAt(hms(9, 0, 1));
+    const std::vector<std::string> expected{"readClock", "readClock", "tooltips", "draw", "refreshStatus", "blink"};
+    EXPECT_EQ(count.window.calls, expected);
+    EXPECT_EQ(count.state.lasttime, hms(9, 0, 1));
+    EXPECT_EQ(count.nokori, hms(0, 59, 59));
+    EXPECT_EQ(count.state.band, Band::Y);
+    EXPECT_FALSE(count.window.colonShown);  // 59 is odd
+    EXPECT_EQ(count.window.background, 2);
+}
+
+TEST(Tick, LasttimeComesFromTheSecondReading)
+{
+    Count count;
+    count.kibaku = hms(10, 0, 0);
+    count.state.lasttime = hms(9, 0, 0);
+    count.window.readings = {hms(9, 0, 0), hms(9, 0, 1)};
+    countdownTick(count.state, count.kibaku, count.nokori, count.window);
+    EXPECT_EQ(count.state.lasttime, hms(9, 0, 1));
+    EXPECT_EQ(count.nokori, hms(0, 59, 59));
+}
+
+TEST(Tick, MidnightPassesAndTheCountKeepsFalling)
+{
+    Count count;
+    count.kibaku = hms(0, 0, 30);
+    count.state.lasttime = hms(23, 59, 58);
+    count.tickAt(hms(23, 59, 59));
+    EXPECT_EQ(count.nokori, hms(0, 0, 31));
+    count.tickAt(hms(0, 0, 0));
+    EXPECT_EQ(count.nokori, hms(0, 0, 30));
+    count.tickAt(hms(0, 0, 1));
+    EXPECT_EQ(count.nokori, hms(0, 0, 29));
+    EXPECT_FALSE(count.window.called("endForClockChange"));
+}
+
+TEST(Tick, AChangeLandingOnMidnightIsReckonedFromTheNewTime)
+{
+    Count count;
+    count.kibaku = hms(0, 10, 0);
+    count.state.lasttime = hms(15, 0, 0);
+    count.tickAt(hms(0, 0, 0));
+    EXPECT_FALSE(count.window.called("endForClockChange"));
+    EXPECT_EQ(count.nokori, hms(0, 10, 0));
+    EXPECT_EQ(count.state.band, Band::Y);
+}
+
+TEST(Tick, ZeroDetonatesInItsOrderAfterDrawingRedZero)
+{
+    Count count;
+    count.kibaku = hms(21, 10, 9);
+    count.state.lasttime = hms(21, 10, 8);
+    count.window.statusOpen = true;
+    count.tickAt(hms(21, 10, 9));
+    const std::vector<std::string> expected{"readClock", "readClock",   "tooltips", "draw",   "refreshStatus",
+                                            "blink",     "stopTimer",   "closeStatus", "disable", "beep",
+                                            "explosion", "save"};
+    EXPECT_EQ(count.window.calls, expected);
+    EXPECT_EQ(count.window.drawnBand, Band::R);
+    EXPECT_EQ(count.window.drawn, hms(0, 0, 0));
+    EXPECT_TRUE(count.window.colonShown);
+    EXPECT_EQ(count.window.background, 0);
+}
+
+TEST(Tick, ClosedStatusWindowIsNeitherRefreshedNorClosed)
+{
+    Count count;
+    count.kibaku = hms(21, 10, 9);
+    count.state.lasttime = hms(21, 10, 8);
+    count.tickAt(hms(21, 10, 9));
+    EXPECT_FALSE(count.window.called("refreshStatus"));
+    EXPECT_FALSE(count.window.called("closeStatus"));
+    EXPECT_TRUE(count.window.called("explosion"));
+}
+
+TEST(Tick, AvoidingCounterReturnsOnceThePointerLeavesTheHomeQuarter)
+{
+    Count count;
+    count.kibaku = hms(10, 0, 0);
+    count.state.lasttime = hms(9, 0, 0);
+    count.window.isAvoiding = true;
+    count.window.pointer = ScreenPoint{512, 369};
+    count.tickAt(hms(9, 0, 0));
+    EXPECT_EQ(count.window.background, 1);
+    EXPECT_FALSE(count.window.called("returnHome"));
+    count.window.pointer = ScreenPoint{513, 10};
+    count.tickAt(hms(9, 0, 1));
+    EXPECT_EQ(count.window.background, 3);  // set before the return check
+    EXPECT_TRUE(count.window.called("returnHome"));
+}
+
+// An unreadable pointer postpones the return but never the detonation.
+TEST(Tick, UnreadablePointerAtZeroStillDetonates)
+{
+    Count count;
+    count.kibaku = hms(21, 10, 9);
+    count.state.lasttime = hms(21, 10, 8);
+    count.window.isAvoiding = true;
+    count.window.pointer = std::nullopt;
+    count.tickAt(hms(21, 10, 9));
+    EXPECT_FALSE(count.window.called("returnHome"));
+    EXPECT_TRUE(count.window.called("explosion"));
+    EXPECT_EQ(count.window.background, 1);
+}
+
+TEST(Background, ThinAndThickEdgeAtHomeYellowFrameAndBlackWhileAvoiding)
+{
+    EXPECT_EQ(backgroundIndex(0, false), 0);
+    EXPECT_EQ(backgroundIndex(59, false), 2);
+    EXPECT_EQ(backgroundIndex(30, true), 1);
+    EXPECT_EQ(backgroundIndex(31, true), 3);
+}
+
+} // namespace
+} // namespace zok

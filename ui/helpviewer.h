@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/seams.h"
+
+#include <QPointer>
+
+class QTextBrowser;
+class QWidget;
+
+namespace zok {
+
+// The program's own help window: a text browser over the HTML help, with contents and back.
+class HelpViewer final : public Help {
+public:
+    HelpViewer();
+    ~HelpViewer() override;
+    void showContents(const QString& helpFile) override;
+    void showTopic(const QString& helpFile, int topic) override;
+
+private:
+    void open(const QString& helpFile, const QString& anchor);
+
+    QPointer<QWidget> window_;
+    QTextBrowser* browser_ = nullptr;
+};
+
+} // namespace zok
