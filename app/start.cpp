@@ -71,6 +71,11 @@ QString AppDir()
     return withTrailingSeparator(executable.absolutePath());
 }
 
+QString helpFilePath()
+{
+    return AppDir() + QStringLiteral("zok.html");
+}
+
 void Main(Platform& platform, Sengen& sengen)
 {
     if (!platform.instance.claim()) {

@@ -1,5 +1,7 @@
 #include "ui/dialogwindow.h"
 
+#include "display/pictures.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -10,7 +12,9 @@ void makeFixedDialogWindow(QWidget* window, const QSize& clientSize)
 {
     window->setWindowFlags((window->windowFlags() & Qt::WindowType_Mask) | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    window->setFixedSize(clientSize);
+    window->setWindowIcon(programIcon());
+    if (clientSize.isValid())
+        window->setFixedSize(clientSize);
 }
 
 void centreOnScreen(QWidget* window)

@@ -17,8 +17,14 @@ public:
     void showContents(const QString& helpFile) override;
     void showTopic(const QString& helpFile, int topic) override;
 
+    // The help window, once it has been opened.
+    QWidget* window() const { return window_; }
+
 private:
+    void build();
     void open(const QString& helpFile, const QString& anchor);
+
+    QString helpFile_;
 
     QPointer<QWidget> window_;
     QTextBrowser* browser_ = nullptr;
