@@ -1,0 +1,308 @@
+#include "ui/tokei.h"
+
+#include "app/sengen.h"
+#include "display/cell.h"
+#include "display/gazou.h"
+#include "platform/seams.h"
+#include "ui/bakuhatu.h"
+#include "ui/joutai.h"
+#include "ui/settei.h"
+#include "ui/twips.h"
+
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+namespace zok {
+
+namespace {
+
+const QString kaihiMarker = QStringLiteral("kaihi");
+
+// What a digit cell reads: its digit, or "-" while it is unlit.
+QChar digitShown(const Cell& cell)
+{
+    const GlyphName name = cell.glyph();
+    return name.kind == GlyphName::Kind::digit ? QChar(u'0' + name.number) : QChar(u'-');
+}
+
+} // namespace
+
+Tokei::Tokei(Sengen& sengen, Platform& platform, Settei& settei)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    , sengen_(sengen)
+    , platform_(platform)
+    , settei_(settei)
+{
+    setObjectName(QStringLiteral("tokei"));
+    setWindowTitle(QStringLiteral("zok"));
+    const Twips twips(platform.desktop);
+    setFixedSize(twips.size(counterWidthTwips, counterHeightTwips));
+    buildCells(twips);
+    platform.desktop.keepOutOfTaskbar(this);
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(300);
+    connect(timer1_, &QTimer::timeout, this, &Tokei::tick);
+    timer1_->start();
+
+    // Load.
+    count_.lasttime = platform.clock.now();
+    showDuration();
+    moveToCorner(sengen.settings.ichi);
+    if (sengen.settings.temae)
+        setAlwaysOnTop(true);
+}
+
+// Image1 first, so that the cells lie above it; every point of the window belongs to one of them,
+// and none of them handles the mouse, so presses and double-clicks all reach the counter.
+void Tokei::buildCells(const Twips& twips)
+{
+    image1_ = new QWidget(this);
+    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setGeometry(twips.rect(-210, 0, 1455, 555));
+
+    const Gazou& gazou = Gazou::store();
+    ltenten_[1] = new Cell(gazou.tenten(), Cell::Border::none, this);
+    ltenten_[1]->setObjectName(QStringLiteral("Ltenten(1)"));
+    ltenten_[1]->move(twips.point(465, 90));
+    ltenten_[0] = new Cell(gazou.tenten(), Cell::Border::none, this);
+    ltenten_[0]->setObjectName(QStringLiteral("Ltenten(0)"));
+    ltenten_[0]->move(twips.point(465, 90));
+
+    constexpr double digitLefts[] = {75, 270, 525, 720};
+    for (int i = 0; i < 4; ++i) {
+        ltime_[i] = new Cell(gazou.brack(), Cell::Border::none, this);
+        ltime_[i]->setObjectName(QStringLiteral("Ltime(%1)").arg(i));
+        ltime_[i]->move(twips.point(digitLefts[i], 90));
+    }
+}
+
+// The first display is the settings window's duration row as it stands, hours and minutes
+// while there are hours, minutes and seconds otherwise.
+void Tokei::showDuration()
+{
+    const TimeRow& row = settei_.durationRow();
+    const int hours = settei_.durationHours();
+    const int firstDigit = hours > 0 ? 0 : 2;
+    for (int i = 0; i < 4; ++i)
+        ltime_[i]->setImage(*row.digit(firstDigit + i).image());
+    ltenten_[0]->setImage(*row.colon(hours > 0 ? 0 : 1).image());
+    count_.band = bandOf(hours, settei_.durationMinutes());
+    updateAccessibleText();
+}
+
+void Tokei::tick()
+{
+    countdownTick(count_, sengen_.kibaku, sengen_.nokori, *this);
+}
+
+void Tokei::LUmove()
+{
+    moveToCorner("LU");
+}
+
+void Tokei::RUmove()
+{
+    moveToCorner("RU");
+}
+
+void Tokei::LDmove()
+{
+    moveToCorner("LD");
+}
+
+void Tokei::RDmove()
+{
+    moveToCorner("RD");
+}
+
+void Tokei::moveToCorner(std::string_view corner)
+{
+    workrect_ = platform_.desktop.workArea();
+    placeInCorner(corner, workrect_);
+}
+
+void Tokei::placeInCorner(std::string_view corner, const WorkRect& work)
+{
+    const Twips twips(platform_.desktop);
+    const TwipsPosition position = cornerPosition(corner, work, twips.perPixelX(), twips.perPixelY());
+    hide();
+    move(twips.point(position.left, position.top));
+    show();
+}
+
+void Tokei::setAlwaysOnTop(bool on)
+{
+    platform_.desktop.setAlwaysOnTop(this, on);
+}
+
+void Tokei::avoid()
+{
+    const Settings& settings = sengen_.settings;
+    const std::optional<std::string_view> corner = avoidanceCorner(settings.ichi, settings.kaihimode);
+    if (!corner)
+        return;
+    kaihi_ = kaihiMarker;
+    moveToCorner(*corner);
+    setBackground(1);
+}
+
+bool Tokei::isAvoiding() const
+{
+    return kaihi_ == kaihiMarker;
+}
+
+// Only the right button at home pops up the menu; an avoiding counter offers nothing.
+void Tokei::mousePressEvent(QMouseEvent* event)
+{
+    if (isAvoiding() || event->button() != Qt::RightButton)
+        return;
+    settei_.popupMenu()->popup(event->globalPosition().toPoint());
+}
+
+void Tokei::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        avoid();
+    else
+        mousePressEvent(event);
+}
+
+// The counter's close ends the program at once; the settings were saved when they changed.
+void Tokei::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    platform_.end.now(0);
+}
+
+void Tokei::paintEvent(QPaintEvent*)
+{
+    QPainter(this).drawPixmap(0, 0, Gazou::store().haikei(background_));
+}
+
+void Tokei::setBackground(int index)
+{
+    if (index == background_)
+        return;
+    background_ = index;
+    update();
+}
+
+void Tokei::updateAccessibleText()
+{
+    const QChar shown[] = {digitShown(*ltime_[0]), digitShown(*ltime_[1]), u':', digitShown(*ltime_[2]),
+                           digitShown(*ltime_[3])};
+    setAccessibleName(QString(shown, std::size(shown)));
+}
+
+Hms Tokei::readClock()
+{
+    return platform_.clock.now();
+}
+
+// No tick may run while the message is up: the next one would fail the same check again.
+void Tokei::endForClockChange()
+{
+    timer1_->stop();
+    platform_.dialogs.message(MessageIcon::error, QStringLiteral("カウントエラー"),
+                              QStringLiteral("カウント中にシステム時刻を変更したので終了します"));
+    platform_.end.now(0);
+}
+
+void Tokei::showClockTooltips()
+{
+    const QString time = platform_.clock.text();
+    for (Cell* cell : ltime_)
+        cell->setToolTip(time);
+    for (Cell* cell : ltenten_)
+        cell->setToolTip(time);
+    image1_->setToolTip(time);
+}
+
+void Tokei::drawDigits(Band band, Hms nokori)
+{
+    const bool hoursShown = band == Band::G;
+    DrawCounterRow(glyphSetOf(band), hoursShown ? nokori.h : nokori.m, hoursShown ? nokori.m : nokori.s, ltime_,
+                   *ltenten_[0]);
+    updateAccessibleText();
+}
+
+bool Tokei::statusWindowOpen()
+{
+    return settei_.statusWindowOpen();
+}
+
+void Tokei::refreshStatusWindow(Band band, Hms nokori, Hms lasttime)
+{
+    settei_.statusWindow()->refresh(band, nokori, lasttime);
+}
+
+void Tokei::showColonAndBackground(bool colonShown, int background)
+{
+    ltenten_[0]->setVisible(colonShown);
+    setBackground(background);
+}
+
+bool Tokei::avoiding()
+{
+    return isAvoiding();
+}
+
+std::string_view Tokei::homeCorner()
+{
+    return sengen_.settings.ichi;
+}
+
+WorkRect Tokei::queryWorkArea()
+{
+    workrect_ = platform_.desktop.workArea();
+    return workrect_;
+}
+
+std::optional<ScreenPoint> Tokei::pointerPosition()
+{
+    return platform_.desktop.pointerPosition();
+}
+
+void Tokei::returnHome()
+{
+    moveToCorner(sengen_.settings.ichi);
+    kaihi_.clear();
+    setBackground(0);
+}
+
+void Tokei::stopTimer()
+{
+    timer1_->stop();
+}
+
+void Tokei::closeStatusWindow()
+{
+    settei_.closeStatusWindow();
+}
+
+void Tokei::disableInput()
+{
+    setEnabled(false);
+}
+
+void Tokei::beep()
+{
+    platform_.desktop.beep();
+}
+
+void Tokei::showExplosion()
+{
+    (new Bakuhatu(platform_))->show();
+}
+
+void Tokei::saveSettings()
+{
+    sengen_.SaveData();
+}
+
+} // namespace zok

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "core/corner.h"
+#include "core/tick.h"
+
+#include <QWidget>
+
+#include <array>
+#include <string_view>
+
+class QPixmap;
+class QTimer;
+
+namespace zok {
+
+class Cell;
+class Sengen;
+class Settei;
+class Twips;
+struct Platform;
+
+// The counter: a borderless 66 x 30 window in a corner of the work area that shows the
+// remaining time and runs the countdown tick every 300 ms.
+class Tokei final : public QWidget, private TickWindow {
+    Q_OBJECT
+public:
+    Tokei(Sengen& sengen, Platform& platform, Settei& settei);
+
+    // Timer1's 300 ms tick.
+    void tick();
+
+    void LUmove();
+    void RUmove();
+    void LDmove();
+    void RDmove();
+    // Hides the counter, places it flush in the corner of the given work area, shows it.
+    void placeInCorner(std::string_view corner, const WorkRect& work);
+    void setAlwaysOnTop(bool on);
+
+    // The double-click: jump away by the avoidance table.
+    void avoid();
+    bool isAvoiding() const;
+    const QString& kaihi() const { return kaihi_; }
+    int backgroundIndexShown() const { return background_; }
+    const WorkRect& workrect() const { return workrect_; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The countdown tick's view of the windows.
+    Hms readClock() override;
+    void endForClockChange() override;
+    void showClockTooltips() override;
+    void drawDigits(Band band, Hms nokori) override;
+    bool statusWindowOpen() override;
+    void refreshStatusWindow(Band band, Hms nokori, Hms lasttime) override;
+    void showColonAndBackground(bool colonShown, int background) override;
+    bool avoiding() override;
+    std::string_view homeCorner() override;
+    WorkRect queryWorkArea() override;
+    std::optional<ScreenPoint> pointerPosition() override;
+    void returnHome() override;
+    void stopTimer() override;
+    void closeStatusWindow() override;
+    void disableInput() override;
+    void beep() override;
+    void showExplosion() override;
+    void saveSettings() override;
+
+    void buildCells(const Twips& twips);
+    void showDuration();
+    void moveToCorner(std::string_view corner);
+    void setBackground(int index);
+    void updateAccessibleText();
+
+    Sengen& sengen_;
+    Platform& platform_;
+    Settei& settei_;
+    CountState count_;
+    QString kaihi_;
+    WorkRect workrect_;
+    int background_ = 0;
+
+    std::array<Cell*, 4> ltime_{};
+    std::array<Cell*, 2> ltenten_{};
+    QWidget* image1_ = nullptr;
+    QTimer* timer1_ = nullptr;
+};
+
+} // namespace zok
