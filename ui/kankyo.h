@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+namespace zok {
+
+class Sengen;
+class Twips;
+struct Platform;
+
+// The preferences dialog: edits drafts of the three settings, built afresh from them at
+// each opening; only Save copies the drafts back and writes the data file.
+class Kankyo final : public QDialog {
+    Q_OBJECT
+public:
+    Kankyo(Sengen& sengen, Platform& platform, QWidget* parent);
+
+private:
+    void buildButtons(const Twips& twips);
+    void save();
+    void showHelp();
+
+    Sengen& sengen_;
+    Platform& platform_;
+    std::string draftIchi_;
+    std::string draftKaihimode_;
+    bool draftTemae_ = false;
+};
+
+} // namespace zok

@@ -1,0 +1,206 @@
+#include "ui/ver.h"
+
+#include "display/cell.h"
+#include "display/pictures.h"
+#include "platform/seams.h"
+#include "ui/dialogwindow.h"
+#include "ui/fonts.h"
+#include "ui/twips.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+namespace zok {
+
+namespace {
+
+struct Contact {
+    const char* item;
+    const char* value;
+};
+
+constexpr std::array<Contact, 3> contacts{{
+    {"ホームページアドレス", "https://www.example.org/zok/"},
+    {"メールアドレス", "zok@example.org"},
+    {"ニフティサーブID", "ZOK00000"},
+}};
+
+const QString versionDone = QStringLiteral(" 1098");
+
+QLabel* addPicture(QWidget* window, const char* name, const QRect& place, const QPixmap& picture)
+{
+    auto* image = new QLabel(window);
+    image->setObjectName(QLatin1String(name));
+    image->setGeometry(place);
+    image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    image->setPixmap(picture);
+    return image;
+}
+
+QLabel* addLabel(QWidget* window, const char* name, const QRect& place, const QString& caption)
+{
+    auto* label = new QLabel(caption, window);
+    label->setObjectName(QLatin1String(name));
+    label->setGeometry(place);
+    label->setFont(pGothicFont(9, true));
+    return label;
+}
+
+QPushButton* addButton(QWidget* window, const char* name, const QRect& place, const QString& caption,
+                       const QString& tip)
+{
+    auto* command = new QPushButton(caption, window);
+    command->setObjectName(QLatin1String(name));
+    command->setGeometry(place);
+    command->setToolTip(tip);
+    command->setCursor(pointerCursor(Pointer::click));
+    return command;
+}
+
+} // namespace
+
+Ver::Ver(Platform& platform, QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("ver"));
+    setModal(true);
+    setWindowTitle(QStringLiteral("zokのバージョン情報"));
+    const Twips twips(platform.desktop);
+    makeFixedDialogWindow(this, twips.size(4680, 1455));
+
+    buildPictures(twips);
+    buildVersion(twips);
+    buildContacts(twips);
+
+    QPushButton* command1 = addButton(this, "Command1", twips.rect(3600, 480, 975, 375), QStringLiteral("OK(&O)"),
+                                      QStringLiteral("この画面を閉じる"));
+    command1->setDefault(true);
+    connect(command1, &QPushButton::clicked, this, &QDialog::accept);
+    command2_ = addButton(this, "Command2", twips.rect(3600, 960, 975, 375), QStringLiteral("コピー(&C)"),
+                          QStringLiteral("コンボボックスの内容をクリップボードへコピー"));
+    command2_->setEnabled(false);
+    connect(command2_, &QPushButton::clicked, this, &Ver::copyContact);
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(50);
+    connect(timer1_, &QTimer::timeout, this, &Ver::timer1Tick);
+    timer2_ = new QTimer(this);
+    timer2_->setObjectName(QStringLiteral("Timer2"));
+    timer2_->setInterval(500);
+    connect(timer2_, &QTimer::timeout, this, &Ver::timer2Tick);
+    timer2Tag_ = logo1_;
+
+    centreOnScreen(this);
+    timer1_->start();
+}
+
+void Ver::buildPictures(const Twips& twips)
+{
+    QLabel* image1 = addPicture(this, "Image1", twips.rect(120, 90, 480, 480), programIconPixmap());
+    image1->setToolTip(QStringLiteral("\"zok\"は \"Zokkelmorn\"の略です "));
+    image1->setCursor(pointerCursor(Pointer::tips));
+
+    image2_ = addPicture(this, "Image2", twips.rect(120, 600, 480, 480), QPixmap());
+    image2_->setToolTip(QStringLiteral("QUMELOはいつもあなたのそばにいます"));
+    image2_->setCursor(pointerCursor(Pointer::tips));
+    image2_->setEnabled(false);
+
+    // Outside the client area: they only hold the two pictures.
+    logo1_ = addPicture(this, "logo1", twips.rect(4800, 0, 480, 480), logoPicture(1));
+    logo1_->hide();
+    logo2_ = addPicture(this, "logo2", twips.rect(4800, 480, 480, 480), logoPicture(2));
+    logo2_->hide();
+
+    QLabel* label2 = addLabel(this, "Label2", twips.rect(0, 1200, 735, 255), QStringLiteral("QUMELO"));
+    label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label2->setToolTip(QStringLiteral("クメロと読みます"));
+    label2->setCursor(pointerCursor(Pointer::tips));
+}
+
+// The version reads 0.00 at opening: bango(0), the point, bango(1), bango(2).
+void Ver::buildVersion(const Twips& twips)
+{
+    addLabel(this, "Label1", twips.rect(720, 240, 735, 255), QStringLiteral("zok ver."));
+    const QPixmap& zero = Gazou::store().digit(GlyphSet::g, 0);
+    auto cell = [&](const QString& name, const QPixmap& image, double left, double width) {
+        auto* result = new Cell(image, Cell::Border::single, this);
+        result->setObjectName(name);
+        result->setGeometry(twips.rect(left, 120, width, 300));
+        return result;
+    };
+    bango_[0] = cell(QStringLiteral("bango(0)"), zero, 1440, 210);
+    cell(QStringLiteral("gten"), decimalPoint(), 1650, 75);
+    bango_[1] = cell(QStringLiteral("bango(1)"), zero, 1710, 210);
+    bango_[2] = cell(QStringLiteral("bango(2)"), zero, 1920, 210);
+}
+
+void Ver::buildContacts(const Twips& twips)
+{
+    auto* combo1 = new QComboBox(this);
+    combo1->setObjectName(QStringLiteral("Combo1"));
+    for (const Contact& contact : contacts)
+        combo1->addItem(QString::fromUtf8(contact.item));
+    combo1->setCurrentIndex(-1);
+    combo1->setGeometry(QRect(twips.point(840, 600), QSize(twips.x(2655), combo1->sizeHint().height())));
+    combo1->setToolTip(QStringLiteral("項目の内容を表示"));
+    combo1->setCursor(pointerCursor(Pointer::select));
+    connect(combo1, &QComboBox::currentIndexChanged, this, &Ver::showContact);
+
+    label3_ = new QLabel(this);
+    label3_->setObjectName(QStringLiteral("Label3"));
+    label3_->setTextFormat(Qt::PlainText);
+    label3_->move(twips.point(840, 960));
+    label3_->adjustSize();
+}
+
+void Ver::showContact(int index)
+{
+    if (index < 0)
+        return;
+    label3_->setText(QString::fromUtf8(contacts[std::size_t(index)].value));
+    label3_->adjustSize();
+    command2_->setEnabled(true);
+}
+
+void Ver::copyContact()
+{
+    QGuiApplication::clipboard()->setText(label3_->text());
+}
+
+void Ver::timer1Tick()
+{
+    // The tag's last three characters are the hundreds, tens and units shown.
+    for (int i = 2; i >= 0; --i)
+        bango_[std::size_t(i)]->setImage(Gazou::store().digit(GlyphSet::g, timer1Tag_[i + 2].digitValue()));
+    timer1Tag_ = QLatin1Char(' ') + QString::number(timer1Tag_.trimmed().toInt() + 7);
+    if (timer1Tag_ != versionDone)
+        return;
+    timer1_->stop();
+    const Gazou& gazou = Gazou::store();
+    bango_[0]->setImage(gazou.digit(GlyphSet::g, 1));
+    bango_[1]->setImage(gazou.digit(GlyphSet::g, 0));
+    bango_[2]->setImage(gazou.digit(GlyphSet::g, 0));
+    timer2_->start();
+    image2_->setEnabled(true);
+}
+
+void Ver::timer2Tick()
+{
+    image2_->setPixmap(timer2Tag_->pixmap());
+    timer2Tag_ = timer2Tag_ == logo1_ ? logo2_ : logo1_;
+}
+
+// Closing ends both animations; nothing of them survives.
+void Ver::done(int result)
+{
+    timer1_->stop();
+    timer2_->stop();
+    QDialog::done(result);
+}
+
+} // namespace zok
