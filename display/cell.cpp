@@ -1,0 +1,124 @@
+#include "display/cell.h"
+
+#include "ui/twips.h"
+
+#include <QPainter>
+
+namespace zok {
+
+namespace {
+
+// Twips from a time row's left edge.
+constexpr std::array<int, 6> digitOffsets{0, 210, 495, 705, 990, 1200};
+constexpr std::array<int, 2> colonOffsets{420, 915};
+
+QString indexedName(const QString& name, int index)
+{
+    return QStringLiteral("%1(%2)").arg(name).arg(index);
+}
+
+} // namespace
+
+Cell::Cell(const QPixmap& image, Border border, QWidget* parent)
+    : QWidget(parent)
+    , image_(&image)
+    , border_(border)
+{
+    const int edge = border_ == Border::single ? 1 : 0;
+    setFixedSize(image.size() + QSize(2 * edge, 2 * edge));
+}
+
+void Cell::setImage(const QPixmap& image)
+{
+    if (image_ == &image)
+        return;
+    const bool resized = image_->size() != image.size();
+    image_ = &image;
+    if (resized) {
+        const int edge = border_ == Border::single ? 1 : 0;
+        setFixedSize(image.size() + QSize(2 * edge, 2 * edge));
+    }
+    update();
+    emit imageChanged();
+}
+
+void Cell::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (border_ == Border::single) {
+        painter.setPen(Qt::black);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.drawPixmap(1, 1, *image_);
+    } else {
+        painter.drawPixmap(0, 0, *image_);
+    }
+}
+
+TimeRow::TimeRow(const QString& caption, const QString& digitName, const QString& colonName,
+                 const QPixmap& digitImage, const QPixmap& colonImage, const Twips& twips, QWidget* parent)
+    : QWidget(parent)
+    , caption_(caption)
+{
+    for (int i = 0; i < 6; ++i) {
+        digits_[i] = new Cell(digitImage, Cell::Border::single, this);
+        digits_[i]->setObjectName(indexedName(digitName, i));
+        digits_[i]->move(twips.x(digitOffsets[i]), 0);
+    }
+    for (int i = 0; i < 2; ++i) {
+        colons_[i] = new Cell(colonImage, Cell::Border::single, this);
+        colons_[i]->setObjectName(indexedName(colonName, i));
+        colons_[i]->move(twips.x(colonOffsets[i]), 0);
+    }
+    for (Cell* cell : digits_)
+        connect(cell, &Cell::imageChanged, this, &TimeRow::updateAccessibleText);
+    setFixedSize(digits_[5]->geometry().right() + 1, digits_[5]->height());
+    updateAccessibleText();
+}
+
+QString TimeRow::reading() const
+{
+    QString text;
+    for (int i = 0; i < 6; ++i) {
+        if (i == 2 || i == 4)
+            text += QLatin1Char(':');
+        const GlyphName name = digits_[i]->glyph();
+        text += name.kind == GlyphName::Kind::digit ? QString::number(name.number) : QStringLiteral("-");
+    }
+    return text;
+}
+
+void TimeRow::updateAccessibleText()
+{
+    setAccessibleName(caption_ + QLatin1Char(' ') + reading());
+}
+
+void DrawPair(GlyphSet set, int value, Cell& tens, Cell& units)
+{
+    const TensUnits split = tensUnits(value);
+    tens.setImage(Gazou::store().digit(set, split.tens));
+    units.setImage(Gazou::store().digit(set, split.units));
+}
+
+void DrawHmsRow(GlyphSet set, int first, int second, int third, TimeRow& row)
+{
+    DrawPair(set, first, row.digit(0), row.digit(1));
+    DrawPair(set, second, row.digit(2), row.digit(3));
+    DrawPair(set, third, row.digit(4), row.digit(5));
+    row.colon(0).setImage(Gazou::store().colon(set));
+    row.colon(1).setImage(Gazou::store().colon(set));
+}
+
+void DrawCharacter(GlyphSet set, QChar character, Cell& cell)
+{
+    const int digit = character.isDigit() ? character.digitValue() : 0;
+    cell.setImage(Gazou::store().digit(set, digit));
+}
+
+void DrawCounterRow(GlyphSet set, int first, int second, const std::array<Cell*, 4>& digits, Cell& colon)
+{
+    DrawPair(set, first, *digits[0], *digits[1]);
+    colon.setImage(Gazou::store().colon(set));
+    DrawPair(set, second, *digits[2], *digits[3]);
+}
+
+} // namespace zok

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "display/gazou.h"
+
+#include <QWidget>
+
+#include <array>
+
+namespace zok {
+
+class Twips;
+
+// A picture cell: as large as its image, with or without a one-pixel border. It paints
+// the store's own pixmap (held by pointer, never copied) and can tell which one it shows.
+class Cell final : public QWidget {
+    Q_OBJECT
+public:
+    enum class Border { none, single };
+
+    Cell(const QPixmap& image, Border border, QWidget* parent);
+
+    // Takes the store's own pixmap, which must outlive the cell.
+    void setImage(const QPixmap& image);
+    const QPixmap* image() const { return image_; }
+    GlyphName glyph() const { return Gazou::store().nameOf(image_); }
+
+    // A tag text the window keeps with the cell (the settings window's clock digits).
+    QString tag;
+
+signals:
+    void imageChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    const QPixmap* image_;
+    Border border_;
+};
+
+// Six digit cells and two colon cells at the offsets of a time row (digits at 0, 210, 495,
+// 705, 990, 1200 twips, colons at 420 and 915), bordered. The cells are named
+// digitName(0..5) and colonName(0..1). The row tells assistive technology what it shows,
+// as its caption followed by the time ("残り時間 00:05:00").
+class TimeRow final : public QWidget {
+    Q_OBJECT
+public:
+    TimeRow(const QString& caption, const QString& digitName, const QString& colonName,
+            const QPixmap& digitImage, const QPixmap& colonImage, const Twips& twips, QWidget* parent);
+
+    Cell& digit(int index) { return *digits_[index]; }
+    Cell& colon(int index) { return *colons_[index]; }
+    const Cell& digit(int index) const { return *digits_[index]; }
+    const Cell& colon(int index) const { return *colons_[index]; }
+
+    // What the row reads, digits as shown ("00:05:00"; an unlit digit reads "-").
+    QString reading() const;
+    // Sets the accessible name from the caption and the reading; runs whenever a cell's image changes.
+    void updateAccessibleText();
+
+private:
+    QString caption_;
+    std::array<Cell*, 6> digits_{};
+    std::array<Cell*, 2> colons_{};
+};
+
+// The tens cell gets the glyph of value / 10, the units cell that of value % 10.
+void DrawPair(GlyphSet set, int value, Cell& tens, Cell& units);
+// Three pairs into digit cells 0-1, 2-3, 4-5 and the set's colon into both colon cells.
+void DrawHmsRow(GlyphSet set, int first, int second, int third, TimeRow& row);
+// A digit drawn from one character of a text (a clock text, a version number): the glyph
+// of the character's numeric value, 0 for anything that is not a digit.
+void DrawCharacter(GlyphSet set, QChar character, Cell& cell);
+// The counter's four-cell form: two pairs around one colon cell.
+void DrawCounterRow(GlyphSet set, int first, int second, const std::array<Cell*, 4>& digits, Cell& colon);
+
+} // namespace zok
