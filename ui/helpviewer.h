@@ -3,6 +3,7 @@
 #include "platform/seams.h"
 
 #include <QPointer>
+#include <QWidget>
 
 class QTextBrowser;
 class QWidget;

@@ -1,0 +1,367 @@
+#include "app/sengen.h"
+#include "app/start.h"
+#include "display/cell.h"
+#include "support/fakes.h"
+#include "ui/helpviewer.h"
+#include "ui/settei.h"
+
+#include <QAction>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace zok {
+namespace {
+
+using test::FakePlatform;
+
+// What a row shows: its reading and the one glyph set all of its lit cells share.
+struct RowLook {
+    QString reading;
+    QString sets;  // the distinct sets of its cells in order met, e.g. "r", "g", or "unlit"
+};
+
+RowLook lookOf(const TimeRow& row)
+{
+    QString sets;
+    auto note = [&sets](const GlyphName& name) {
+        QString set;
+        if (name.kind == GlyphName::Kind::brack || name.kind == GlyphName::Kind::tenten)
+            set = QStringLiteral("unlit");
+        else
+            set = name.text().left(1);
+        if (!sets.split(QLatin1Char(',')).contains(set))
+            sets += (sets.isEmpty() ? QString() : QStringLiteral(",")) + set;
+    };
+    for (int i = 0; i < 6; ++i)
+        note(row.digit(i).glyph());
+    for (int i = 0; i < 2; ++i)
+        note(row.colon(i).glyph());
+    return {row.reading(), sets};
+}
+
+class SetteiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sengen.setDataFile(dir.filePath(QStringLiteral("zokdata.dat")));
+        fake.clock.set(9, 5, 7);
+    }
+
+    Settei& window()
+    {
+        if (!settei)
+            settei = std::make_unique<Settei>(sengen, fake.platform);
+        return *settei;
+    }
+    const TimeRow& row(const char* digitName)
+    {
+        return *qobject_cast<const TimeRow*>(window().findChild<Cell*>(QStringLiteral("%1(0)").arg(QLatin1String(digitName)))->parentWidget());
+    }
+    QScrollBar* bar(int index) { return window().findChild<QScrollBar*>(QStringLiteral("nokoriber(%1)").arg(index)); }
+    QToolButton* startButton() { return window().findChild<QToolButton*>(QStringLiteral("Command1")); }
+    QAction* item(const char* name) { return window().findChild<QAction*>(QString::fromLatin1(name)); }
+    void setDuration(int h, int m, int s)
+    {
+        bar(0)->setValue(h);
+        bar(1)->setValue(m);
+        bar(2)->setValue(s);
+    }
+
+    QTemporaryDir dir;
+    FakePlatform fake;
+    Sengen sengen{fake.dialogs};
+    std::unique_ptr<Settei> settei;
+};
+
+TEST_F(SetteiTest, BeforeTheFirstTickOnlyTheRedZeroDurationShows)
+{
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(bar(i)->isEnabled());
+    EXPECT_EQ(lookOf(row("nokoritime")).reading, QStringLiteral("00:00:00"));
+    EXPECT_EQ(lookOf(row("nokoritime")).sets, QStringLiteral("r"));
+    EXPECT_EQ(lookOf(row("kibakutime")).sets, QStringLiteral("unlit"));
+    EXPECT_EQ(lookOf(row("nowtime")).sets, QStringLiteral("unlit"));
+    EXPECT_FALSE(startButton()->isEnabled());
+    EXPECT_FALSE(item("MnuStart")->isEnabled());
+    EXPECT_TRUE(window().findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+}
+
+TEST_F(SetteiTest, TickDrawsTheClockWithLeadingZeroAndKeepsItsDigitsAsTags)
+{
+    struct Case {
+        int h, m, s;
+        const char* reading;
+    } cases[] = {{9, 5, 7, "09:05:07"}, {21, 5, 7, "21:05:07"}, {0, 0, 0, "00:00:00"}};
+    for (const Case& c : cases) {
+        fake.clock.set(c.h, c.m, c.s);
+        window().timerTick();
+        const TimeRow& now = row("nowtime");
+        EXPECT_EQ(lookOf(now).reading, QLatin1String(c.reading));
+        EXPECT_EQ(lookOf(now).sets, QStringLiteral("g"));
+        QString tags;
+        for (int i = 0; i < 6; ++i)
+            tags += now.digit(i).tag;
+        EXPECT_EQ(tags, QString::fromLatin1(c.reading).remove(QLatin1Char(':')));
+        EXPECT_EQ(lookOf(row("kibakutime")).reading, QLatin1String(c.reading)) << "duration 0 detonates now";
+        EXPECT_EQ(lookOf(row("kibakutime")).sets, QStringLiteral("r"));
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(bar(i)->isEnabled());
+}
+
+TEST_F(SetteiTest, StartRuleAndBandColourFollowHoursAndMinutesOnly)
+{
+    window().timerTick();
+    struct Case {
+        int h, m, s;
+        bool startable;
+        const char* set;
+        const char* reading;
+    } cases[] = {
+        {0, 0, 30, false, "r", "00:00:30"},
+        {0, 5, 30, true, "y", "00:05:30"},
+        {1, 5, 30, true, "g", "01:05:30"},
+        {1, 0, 0, true, "g", "01:00:00"},
+        {0, 0, 59, false, "r", "00:00:59"},
+    };
+    for (const Case& c : cases) {
+        setDuration(c.h, c.m, c.s);
+        EXPECT_EQ(startButton()->isEnabled(), c.startable) << c.reading;
+        EXPECT_EQ(item("MnuStart")->isEnabled(), c.startable) << c.reading;
+        EXPECT_EQ(lookOf(row("nokoritime")).reading, QLatin1String(c.reading));
+        EXPECT_EQ(lookOf(row("nokoritime")).sets, QLatin1String(c.set)) << c.reading;
+        EXPECT_EQ(sengen.nokori, (Hms{std::uint8_t(c.h), std::uint8_t(c.m), std::uint8_t(c.s)}));
+    }
+}
+
+TEST_F(SetteiTest, DetonationRowIsTheClockOnScreenPlusTheDuration)
+{
+    struct Case {
+        Hms now;
+        int h, m, s;
+        const char* detonation;
+    } cases[] = {
+        {{21, 5, 50}, 0, 0, 15, "21:06:05"},
+        {{21, 5, 7}, 5, 0, 0, "02:05:07"},
+        {{21, 5, 7}, 23, 59, 59, "21:05:06"},
+        {{9, 5, 7}, 1, 0, 0, "10:05:07"},
+    };
+    for (const Case& c : cases) {
+        fake.clock.time = c.now;
+        window().timerTick();
+        setDuration(c.h, c.m, c.s);
+        EXPECT_EQ(lookOf(row("kibakutime")).reading, QLatin1String(c.detonation));
+        EXPECT_EQ(lookOf(row("kibakutime")).sets, QStringLiteral("r"));
+    }
+    // The row follows the clock with the duration unchanged.
+    fake.clock.set(9, 5, 8);
+    window().timerTick();
+    EXPECT_EQ(lookOf(row("kibakutime")).reading, QStringLiteral("10:05:08"));
+    EXPECT_EQ(sengen.kibaku, (Hms{10, 5, 8}));
+}
+
+TEST_F(SetteiTest, ThumbDragRedrawsAtEveryValueItPasses)
+{
+    window().timerTick();
+    QStringList seen;
+    QObject::connect(bar(1), &QScrollBar::valueChanged, [&] { seen << lookOf(row("nokoritime")).reading; });
+    bar(1)->setSliderDown(true);
+    for (int position = 1; position <= 4; ++position)
+        bar(1)->setSliderPosition(position);
+    bar(1)->setSliderDown(false);
+    EXPECT_EQ(seen, (QStringList{"00:01:00", "00:02:00", "00:03:00", "00:04:00"}));
+    EXPECT_EQ(lookOf(row("kibakutime")).reading, QStringLiteral("09:09:07"));
+}
+
+TEST_F(SetteiTest, AccessibleNamesReadTheRows)
+{
+    window().timerTick();
+    setDuration(0, 5, 0);
+    EXPECT_EQ(row("nokoritime").accessibleName(), QStringLiteral("残り時間 00:05:00"));
+    EXPECT_EQ(row("nowtime").accessibleName(), QStringLiteral("現在時刻 09:05:07"));
+    EXPECT_EQ(row("kibakutime").accessibleName(), QStringLiteral("起爆時刻 09:10:07"));
+}
+
+TEST_F(SetteiTest, KeyboardSetsTheDurationAndEnterStarts)
+{
+    window().show();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    window().timerTick();
+    bar(0)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), bar(1));
+    QTest::keyClick(bar(1), Qt::Key_Down);
+    QTest::keyClick(bar(1), Qt::Key_Down);
+    EXPECT_EQ(bar(1)->value(), 2) << "down raises the value: the minimum is at the top";
+    QTest::keyClick(bar(1), Qt::Key_Up);
+    EXPECT_EQ(bar(1)->value(), 1);
+    QTest::keyClick(bar(1), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), startButton());
+    QTest::keyClick(&window(), Qt::Key_Return);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_NE(window().counter(), nullptr);
+}
+
+TEST_F(SetteiTest, EnterDoesNothingWhileStartIsDisabled)
+{
+    window().show();
+    window().timerTick();
+    setDuration(0, 0, 30);
+    QTest::keyClick(&window(), Qt::Key_Return);
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(window().counter(), nullptr);
+}
+
+TEST_F(SetteiTest, StartFreezesTheRowsAndTheDetonationTime)
+{
+    window().show();
+    window().timerTick();
+    setDuration(0, 5, 0);
+    startButton()->click();
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_FALSE(window().findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    fake.clock.set(9, 5, 9);
+    QTest::qWait(500);
+    EXPECT_EQ(lookOf(row("nowtime")).reading, QStringLiteral("09:05:07"));
+    EXPECT_EQ(sengen.kibaku, (Hms{9, 10, 7}));
+}
+
+TEST_F(SetteiTest, ClosingSavesThenEnds)
+{
+    sengen.settings = {true, "RD", "w"};
+    window().show();
+    window().close();
+    QFile file(sengen.dataFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nw\r\n"));
+    EXPECT_EQ(fake.end.calls, std::vector<int>{0});
+}
+
+TEST_F(SetteiTest, MenuBarExitClosesTheWindowWhichSaves)
+{
+    window().show();
+    item("MnuExit2")->trigger();
+    EXPECT_TRUE(QFile::exists(sengen.dataFile()));
+    EXPECT_TRUE(fake.end.ended());
+}
+
+TEST_F(SetteiTest, HelpCommandsAskForContentsAndTheirTopic)
+{
+    item("MnuMokuji")->trigger();
+    item("MnuSetteihelp")->trigger();
+    item("MnuMokuji2")->trigger();
+    item("MnuTokeihelp")->trigger();
+    const QString file = helpFilePath();
+    EXPECT_EQ(fake.help.requests, (QStringList{"contents " + file, "topic 12 " + file, "contents " + file,
+                                               "topic 14 " + file}));
+}
+
+struct MenuRow {
+    const char* name;
+    const char* caption;
+    bool enabled;
+};
+
+TEST_F(SetteiTest, MenuTreeHasItsNamesCaptionsAndInitialStates)
+{
+    const MenuRow rows[] = {
+        {"MnuIdo", "カウンタの移動(&M)", true},      {"MnuLU", "左上(&7)", true},
+        {"MnuRU", "右上(&9)", true},                 {"MnuLD", "左下(&1)", true},
+        {"MnuRD", "右下(&3)", true},                 {"MnuKaihi", "カウンタ回避機能(&K)", true},
+        {"MnuTate", "縦に回避(&H)", true},           {"MnuYoko", "横に回避(&W)", true},
+        {"MnuNaname", "斜めに回避(&D)", true},       {"MnuNotkaihi", "回避しない(&N)", true},
+        {"MnuTemae", "常に手前に表示する(&T)", true}, {"MnuJoutai", "時間設定状態(&J)...", true},
+        {"MnuHelp2", "ヘルプ(&H)", true},            {"MnuMokuji2", "目次(&M)", true},
+        {"MnuTokeihelp", "この画面のヘルプ(&H)", true}, {"MnuExit", "zokの終了(&X)", true},
+        {"MnuSousa", "操作(&S)", true},              {"MnuStart", "start(&S)", false},
+        {"MnuKankyou", "環境設定(&K)...", true},     {"MnuExit2", "zokの終了(&X)", true},
+        {"MnuHelp", "ヘルプ(&H)", true},             {"MnuMokuji", "目次(&M)", true},
+        {"MnuSetteihelp", "この画面のヘルプ(&H)", true}, {"MnuVer", "バージョン情報(&A)...", true},
+    };
+    for (const MenuRow& r : rows) {
+        QAction* action = item(r.name);
+        ASSERT_NE(action, nullptr) << r.name;
+        EXPECT_EQ(action->text(), QString::fromUtf8(r.caption)) << r.name;
+        EXPECT_EQ(action->isEnabled(), r.enabled) << r.name;
+        EXPECT_TRUE(action->shortcut().isEmpty()) << r.name;
+    }
+    // The bar shows only the two menus; the popup menu stays off it.
+    QStringList bar;
+    for (QAction* action : window().menuBar()->actions())
+        bar << action->text();
+    EXPECT_EQ(bar, (QStringList{"操作(&S)", "ヘルプ(&H)"}));
+    EXPECT_EQ(window().popupMenu()->objectName(), QStringLiteral("MnuCommand"));
+    EXPECT_EQ(window().popupMenu()->title(), QStringLiteral("コマンド"));
+
+    QStringList popup;
+    for (QAction* action : window().popupMenu()->actions())
+        popup << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+    EXPECT_EQ(popup, (QStringList{"MnuIdo", "MnuKaihi", "MnuTemae", "-", "MnuJoutai", "-", "MnuHelp2", "MnuExit"}));
+    QStringList kaihi;
+    for (QAction* action : item("MnuKaihi")->menu()->actions())
+        kaihi << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
+    EXPECT_EQ(kaihi, (QStringList{"MnuTate", "MnuYoko", "MnuNaname", "-", "MnuNotkaihi"}));
+}
+
+TEST_F(SetteiTest, MarksMirrorTheSettings)
+{
+    struct Case {
+        Settings settings;
+        QStringList marked;
+    } cases[] = {
+        {{false, "LU", "n"}, {"MnuLU", "MnuNotkaihi"}},
+        {{true, "RD", "d"}, {"MnuRD", "MnuNaname", "MnuTemae"}},
+        {{false, "RU", "h"}, {"MnuRU", "MnuTate"}},
+        {{true, "LD", "w"}, {"MnuLD", "MnuYoko", "MnuTemae"}},
+    };
+    const char* markable[] = {"MnuLU", "MnuRU", "MnuLD", "MnuRD", "MnuTate", "MnuYoko", "MnuNaname",
+                              "MnuNotkaihi", "MnuTemae"};
+    for (const Case& c : cases) {
+        sengen.settings = c.settings;
+        settei.reset();
+        for (const char* name : markable)
+            EXPECT_EQ(item(name)->isChecked(), c.marked.contains(QLatin1String(name))) << name;
+    }
+}
+
+TEST_F(SetteiTest, ActivationReMarksFromTheSettings)
+{
+    window().show();
+    sengen.settings = {true, "RD", "d"};
+    QEvent activation(QEvent::ActivationChange);
+    window().activateWindow();
+    QApplication::setActiveWindow(&window());
+    QApplication::sendEvent(&window(), &activation);
+    EXPECT_TRUE(item("MnuRD")->isChecked());
+    EXPECT_FALSE(item("MnuLU")->isChecked());
+    EXPECT_TRUE(item("MnuNaname")->isChecked());
+    EXPECT_FALSE(item("MnuNotkaihi")->isChecked());
+    EXPECT_TRUE(item("MnuTemae")->isChecked());
+}
+
+TEST(HelpViewerTest, OpensAtTheTopicAndReportsAMissingFile)
+{
+    HelpViewer viewer;
+    viewer.showTopic(QStringLiteral(ZOK_SOURCE_DIR "/help/zok.html"), 12);
+    auto* browser = viewer.window()->findChild<QTextBrowser*>(QStringLiteral("helpbrowser"));
+    EXPECT_EQ(browser->source().fragment(), QStringLiteral("topic12"));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("起爆時間の設定画面")));
+
+    viewer.showContents(QStringLiteral("/nonexistent/zok.html"));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("ヘルプファイルが見つかりません")));
+    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("/nonexistent/zok.html")));
+}
+
+} // namespace
+} // namespace zok
