@@ -1,6 +1,7 @@
 #include "app/sengen.h"
 #include "app/start.h"
 #include "platform/real.h"
+#include "ui/fonts.h"
 #include "ui/helpviewer.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     zok::preferX11Backend();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
+    zok::registerFontSubstitutions();
 
     zok::SystemClock clock;
     zok::QtDesktop desktop;
