@@ -1,0 +1,77 @@
+#include "support/fakes.h"
+#include "ui/bakuhatu.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zok {
+namespace {
+
+using test::FakePlatform;
+
+class ExplosionTest : public ::testing::Test {
+public:
+    FakePlatform fake;
+    Bakuhatu bakuhatu{fake.platform};
+
+    void SetUp() override
+    {
+        bakuhatu.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&bakuhatu));
+    }
+
+    QPushButton* command1() { return bakuhatu.findChild<QPushButton*>(QStringLiteral("Command1")); }
+};
+
+TEST_F(ExplosionTest, LayoutAndTopmostAtLoad)
+{
+    EXPECT_EQ(bakuhatu.windowTitle(), "爆発!!");
+    EXPECT_EQ(bakuhatu.size(), QSize(130, 85));
+    EXPECT_EQ(bakuhatu.minimumSize(), bakuhatu.maximumSize());
+    EXPECT_FALSE(bakuhatu.windowIcon().isNull());
+
+    auto* image1 = bakuhatu.findChild<QLabel*>(QStringLiteral("Image1"));
+    EXPECT_EQ(image1->geometry(), QRect(8, 8, 32, 32));
+    EXPECT_EQ(image1->pixmap().size(), QSize(32, 32));
+    auto* label1 = bakuhatu.findChild<QLabel*>(QStringLiteral("Label1"));
+    EXPECT_EQ(label1->text(), "爆発しました");
+    EXPECT_EQ(label1->geometry(), QRect(40, 16, 81, 25));
+    EXPECT_TRUE(label1->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(command1()->text(), "zokの終了");
+    EXPECT_EQ(command1()->toolTip(), "終了");
+    EXPECT_EQ(command1()->geometry(), QRect(16, 48, 97, 25));
+    EXPECT_TRUE(command1()->isDefault());
+
+    ASSERT_EQ(fake.desktop.topmostCalls.size(), 1u);
+    EXPECT_EQ(fake.desktop.topmostCalls[0], (std::pair<QWidget*, bool>{&bakuhatu, true}));
+}
+
+TEST_F(ExplosionTest, EveryWayOfClosingEndsTheProgram)
+{
+    const std::pair<const char*, std::function<void(ExplosionTest&)>> ways[] = {
+        {"Enter", [](ExplosionTest& t) { QTest::keyClick(&t.bakuhatu, Qt::Key_Return); }},
+        {"button", [](ExplosionTest& t) { QTest::mouseClick(t.command1(), Qt::LeftButton); }},
+        {"close box", [](ExplosionTest& t) { t.bakuhatu.close(); }},
+    };
+    for (const auto& [name, close] : ways) {
+        SCOPED_TRACE(name);
+        fake.end.calls.clear();
+        close(*this);
+        EXPECT_EQ(fake.end.calls.size(), 1u);
+    }
+}
+
+TEST_F(ExplosionTest, EscapeDoesNothing)
+{
+    QTest::keyClick(&bakuhatu, Qt::Key_Escape);
+    EXPECT_FALSE(fake.end.ended());
+    EXPECT_TRUE(bakuhatu.isVisible());
+}
+
+} // namespace
+} // namespace zok

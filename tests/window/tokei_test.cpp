@@ -1,0 +1,421 @@
+#include "app/sengen.h"
+#include "display/cell.h"
+#include "support/fakes.h"
+#include "ui/settei.h"
+#include "ui/tokei.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zok {
+namespace {
+
+using test::FakePlatform;
+
+// What the counter's five cells show, left to right, by store name: "g0 g1 gtenten g0 g0".
+// A hidden colon reads "hidden", since the unlit colon beneath it then shows.
+QString counterReading(Tokei& tokei)
+{
+    auto glyph = [&](const char* name) { return tokei.findChild<Cell*>(QString::fromLatin1(name))->glyph().text(); };
+    const Cell* colon = tokei.findChild<Cell*>(QStringLiteral("Ltenten(0)"));
+    return QStringList{glyph("Ltime(0)"), glyph("Ltime(1)"), colon->isHidden() ? QStringLiteral("hidden") : glyph("Ltenten(0)"),
+                       glyph("Ltime(2)"), glyph("Ltime(3)")}
+        .join(u' ');
+}
+
+QWidget* topLevelNamed(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name)
+            return window;
+    }
+    return nullptr;
+}
+
+// A real double-click: press, release, double-click, release.
+void doubleClick(QWidget* target, QPoint at = {})
+{
+    QTest::mousePress(target, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(target, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+}
+
+class CounterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        sengen.setDataFile(dir.filePath(QStringLiteral("zokdata.dat")));
+        fake.clock.set(9, 0, 0);
+    }
+
+    void TearDown() override
+    {
+        counter.reset();
+        settei.reset();
+        delete topLevelNamed(QStringLiteral("bakuhatu"));
+    }
+
+    // The settings window at the fake clock, the duration set on its bars, Start pressed.
+    Tokei& start(int hours, int minutes, int seconds)
+    {
+        counter.reset();
+        settei = std::make_unique<Settei>(sengen, fake.platform);
+        settei->timerTick();
+        const int values[] = {hours, minutes, seconds};
+        for (int i = 0; i < 3; ++i)
+            settei->findChild<QScrollBar*>(QStringLiteral("nokoriber(%1)").arg(i))->setValue(values[i]);
+        settei->start();
+        counter.reset(settei->counter());
+        return *counter;
+    }
+
+    // Moves the fake clock one second on and ticks.
+    void tickNextSecond(Tokei& tokei)
+    {
+        const int next = (secondsOfDay(fake.clock.time) + 1) % 86400;
+        fake.clock.set(next / 3600, next / 60 % 60, next % 60);
+        tokei.tick();
+    }
+
+    bool dataFileWritten() const { return QFile::exists(sengen.dataFile()); }
+
+    QTemporaryDir dir;
+    FakePlatform fake;
+    Sengen sengen{fake.dialogs};
+    std::unique_ptr<Settei> settei;
+    std::unique_ptr<Tokei> counter;
+};
+
+TEST_F(CounterTest, OneHourStartsGreenAndTurnsYellowBelowAnHour)
+{
+    Tokei& tokei = start(1, 0, 0);
+    EXPECT_EQ(counterReading(tokei), "g0 g1 gtenten g0 g0");
+    EXPECT_EQ(tokei.accessibleName(), "01:00");
+    EXPECT_EQ(tokei.backgroundIndexShown(), 0);
+
+    tokei.tick();  // 9:00:00, remaining 1:00:00
+    EXPECT_EQ(counterReading(tokei), "g0 g1 gtenten g0 g0");
+    tickNextSecond(tokei);  // remaining 0:59:59
+    EXPECT_EQ(counterReading(tokei), "y5 y9 hidden y5 y9");
+    EXPECT_EQ(tokei.accessibleName(), "59:59");
+    EXPECT_EQ(tokei.findChild<Cell*>(QStringLiteral("Ltenten(1)"))->glyph().text(), "tenten");
+    EXPECT_EQ(tokei.findChild<QWidget*>(QStringLiteral("Image1"))->toolTip(), "9:00:01");
+    EXPECT_EQ(tokei.findChild<Cell*>(QStringLiteral("Ltime(2)"))->toolTip(), "9:00:01");
+}
+
+TEST_F(CounterTest, OneMinuteIsYellowThenRedBelowAMinute)
+{
+    Tokei& tokei = start(0, 1, 0);
+    EXPECT_EQ(counterReading(tokei), "y0 y1 ytenten y0 y0");
+    tokei.tick();
+    EXPECT_EQ(counterReading(tokei), "y0 y1 ytenten y0 y0");
+    EXPECT_EQ(tokei.backgroundIndexShown(), 0);
+    tickNextSecond(tokei);
+    EXPECT_EQ(counterReading(tokei), "r0 r0 hidden r5 r9");
+    EXPECT_EQ(tokei.backgroundIndexShown(), 2);
+}
+
+TEST_F(CounterTest, LoadShowsTheDurationAsSetBeforeTheFirstTick)
+{
+    Tokei& tokei = start(0, 45, 30);
+    EXPECT_EQ(counterReading(tokei), "y4 y5 ytenten y3 y0");
+    EXPECT_EQ(tokei.toolTip(), "");
+    EXPECT_TRUE(tokei.isVisible());
+    EXPECT_EQ(tokei.size(), QSize(66, 30));
+    EXPECT_TRUE(tokei.windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+// The colon follows the parity of the remaining seconds, the background that and the marker.
+TEST_F(CounterTest, BlinkAndBackgroundTable)
+{
+    struct Case {
+        bool avoiding;
+        int second;  // of the clock; the remaining time is 0:10:00 at second 0
+        bool colonShown;
+        int background;
+    };
+    const Case cases[] = {{false, 0, true, 0}, {false, 1, false, 2}, {true, 0, true, 1}, {true, 1, false, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "avoiding " << c.avoiding << " second " << c.second);
+        sengen.settings = {false, "LU", "h"};
+        fake.clock.set(9, 0, 0);
+        fake.desktop.pointer = ScreenPoint{10, 10};
+        Tokei& tokei = start(0, 10, 0);
+        if (c.avoiding)
+            doubleClick(&tokei);
+        fake.clock.set(9, 0, c.second);
+        tokei.tick();
+        EXPECT_EQ(!tokei.findChild<Cell*>(QStringLiteral("Ltenten(0)"))->isHidden(), c.colonShown);
+        EXPECT_EQ(tokei.backgroundIndexShown(), c.background);
+    }
+}
+
+TEST_F(CounterTest, CornerGeometry)
+{
+    struct Case {
+        WorkRect area;
+        const char* corner;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1024, 738}, "LU", {0, 0}},    {{0, 0, 1024, 738}, "RU", {958, 0}},
+        {{0, 0, 1024, 738}, "LD", {0, 708}},  {{0, 0, 1024, 738}, "RD", {958, 708}},
+        {{60, 0, 1024, 738}, "LU", {60, 0}},  {{60, 0, 1024, 738}, "LD", {60, 708}},
+        {{60, 0, 1024, 738}, "RU", {958, 0}}, {{0, 30, 1024, 768}, "RD", {958, 738}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.corner);
+        // At load, the home corner.
+        sengen.settings.ichi = c.corner;
+        fake.desktop.area = c.area;
+        Tokei& tokei = start(0, 5, 0);
+        EXPECT_EQ(tokei.pos(), c.expected);
+        EXPECT_TRUE(tokei.isVisible());
+        EXPECT_EQ(tokei.workrect(), c.area);
+        // A move refreshes the work area first.
+        tokei.placeInCorner("LU", {500, 500, 600, 600});
+        fake.desktop.area = c.area;
+        const std::string_view corner = c.corner;
+        void (Tokei::*move)() = corner == "LU"   ? &Tokei::LUmove
+                                : corner == "RU" ? &Tokei::RUmove
+                                : corner == "LD" ? &Tokei::LDmove
+                                                 : &Tokei::RDmove;
+        (tokei.*move)();
+        EXPECT_EQ(tokei.pos(), c.expected);
+    }
+}
+
+TEST_F(CounterTest, TopmostAtLoadOnlyWhenTemae)
+{
+    for (bool temae : {true, false}) {
+        sengen.settings.temae = temae;
+        fake.desktop.topmostCalls.clear();
+        Tokei& tokei = start(0, 5, 0);
+        const bool madeTopmost = !fake.desktop.topmostCalls.empty() && fake.desktop.topmostCalls.back()
+                                     == std::pair<QWidget*, bool>{&tokei, true};
+        EXPECT_EQ(madeTopmost, temae);
+    }
+}
+
+// Every double-click target, the cells and the area around them, jumps by the home corner.
+TEST_F(CounterTest, AvoidanceTableThroughDoubleClicks)
+{
+    struct Case {
+        const char* home;
+        const char* mode;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {"LU", "h", {0, 708}}, {"RU", "h", {958, 708}}, {"LD", "h", {0, 0}},   {"RD", "h", {958, 0}},
+        {"LU", "w", {958, 0}}, {"RU", "w", {0, 0}},     {"LD", "w", {958, 708}}, {"RD", "w", {0, 708}},
+        {"LU", "d", {958, 708}}, {"RU", "d", {0, 708}}, {"LD", "d", {958, 0}},   {"RD", "d", {0, 0}},
+    };
+    const char* targets[] = {"Ltime(0)", "Ltime(1)", "Ltenten(0)", "Ltime(2)", "Ltime(3)", "Image1"};
+    int target = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.home << " " << c.mode);
+        sengen.settings = {false, c.home, c.mode};
+        Tokei& tokei = start(0, 5, 0);
+        const char* name = targets[target++ % std::size(targets)];
+        auto* widget = tokei.findChild<QWidget*>(QString::fromLatin1(name));
+        // Image1 where no cell covers it: the one-pixel gap after the first digit.
+        doubleClick(widget, widget->objectName() == "Image1" ? QPoint(31, 10) : QPoint());
+        EXPECT_EQ(tokei.pos(), c.expected) << name;
+        EXPECT_EQ(tokei.kaihi(), "kaihi");
+        EXPECT_EQ(tokei.backgroundIndexShown(), 1);
+        // Again while away: the same corner, the same frame.
+        doubleClick(&tokei);
+        EXPECT_EQ(tokei.pos(), c.expected);
+        EXPECT_EQ(tokei.backgroundIndexShown(), 1);
+    }
+}
+
+TEST_F(CounterTest, DoubleClickWithoutAvoidanceChangesNothing)
+{
+    sengen.settings = {false, "RD", "n"};
+    Tokei& tokei = start(0, 5, 0);
+    doubleClick(&tokei);
+    EXPECT_EQ(tokei.pos(), QPoint(958, 708));
+    EXPECT_EQ(tokei.kaihi(), "");
+    EXPECT_EQ(tokei.backgroundIndexShown(), 0);
+}
+
+TEST_F(CounterTest, ReturnRuleOnAndBesideTheMidlines)
+{
+    struct Case {
+        const char* home;
+        const char* mode;
+        WorkRect area;
+        ScreenPoint pointer;
+        bool returns;
+    };
+    const Case cases[] = {
+        {"LU", "h", {0, 0, 1024, 738}, {512, 369}, false},
+        {"LU", "h", {0, 0, 1024, 738}, {513, 10}, true},
+        {"LU", "h", {0, 0, 1024, 738}, {10, 370}, true},
+        {"LU", "d", {0, 0, 1024, 738}, {1000, 700}, true},  // into the corner it stands in
+        {"RD", "w", {0, 0, 1024, 738}, {512, 369}, false},
+        {"RD", "w", {0, 0, 1024, 738}, {511, 400}, true},
+        {"RD", "w", {0, 0, 1024, 738}, {600, 368}, true},
+        {"LU", "h", {0, 0, 1023, 738}, {511, 10}, false},  // midX 511.5
+        {"LU", "h", {0, 0, 1023, 738}, {512, 10}, true},
+        {"LU", "w", {60, 0, 1024, 738}, {542, 10}, false},  // midX 542
+        {"LU", "w", {60, 0, 1024, 738}, {543, 10}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.home << " " << c.pointer.x << "," << c.pointer.y);
+        sengen.settings = {false, c.home, c.mode};
+        fake.desktop.area = c.area;
+        fake.desktop.pointer = c.pointer;
+        fake.clock.set(9, 0, 0);
+        Tokei& tokei = start(0, 5, 0);
+        const QPoint home = tokei.pos();
+        doubleClick(&tokei);
+        const QPoint away = tokei.pos();
+        fake.clock.set(9, 0, 1);  // an odd second: the plain background stays until the next tick
+        tokei.tick();
+        EXPECT_EQ(tokei.pos(), c.returns ? home : away);
+        EXPECT_EQ(tokei.kaihi(), c.returns ? "" : "kaihi");
+        EXPECT_EQ(tokei.backgroundIndexShown(), c.returns ? 0 : 3);
+    }
+}
+
+TEST_F(CounterTest, UnreadablePointerKeepsTheCounterAway)
+{
+    sengen.settings = {false, "LU", "h"};
+    Tokei& tokei = start(0, 5, 0);
+    doubleClick(&tokei);
+    fake.desktop.pointer.reset();
+    tokei.tick();
+    EXPECT_EQ(tokei.pos(), QPoint(0, 708));
+    EXPECT_EQ(tokei.kaihi(), "kaihi");
+}
+
+TEST_F(CounterTest, RightPressAtHomePopsUpTheMenuAnywhere)
+{
+    Tokei& tokei = start(0, 5, 0);
+    QMenu* menu = settei->popupMenu();
+    // Image1 where no cell covers it: the one-pixel gap after the first digit.
+    const std::pair<const char*, QPoint> targets[] = {{"Ltime(0)", {1, 1}}, {"Ltenten(0)", {1, 1}}, {"Image1", {31, 10}}};
+    for (const auto& [name, at] : targets) {
+        SCOPED_TRACE(name);
+        auto* widget = tokei.findChild<QWidget*>(QString::fromLatin1(name));
+        QTest::mousePress(widget, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+        EXPECT_FALSE(menu->isVisible());
+        QTest::mousePress(widget, Qt::RightButton, {}, at);
+        EXPECT_TRUE(menu->isVisible());
+        EXPECT_EQ(menu->pos(), widget->mapToGlobal(at));
+        menu->hide();
+    }
+}
+
+TEST_F(CounterTest, RightPressWhileAvoidingShowsNoMenu)
+{
+    sengen.settings = {false, "LU", "h"};
+    Tokei& tokei = start(0, 5, 0);
+    doubleClick(&tokei);
+    QTest::mousePress(&tokei, Qt::RightButton);
+    EXPECT_FALSE(settei->popupMenu()->isVisible());
+}
+
+TEST_F(CounterTest, ClosingTheCounterEndsAtOnceWithoutSaving)
+{
+    Tokei& tokei = start(0, 5, 0);
+    tokei.close();
+    EXPECT_TRUE(fake.end.ended());
+    EXPECT_FALSE(dataFileWritten());
+}
+
+TEST_F(CounterTest, ClockChangeEndsTheCountWithItsMessage)
+{
+    Tokei& tokei = start(0, 5, 0);
+    fake.clock.set(9, 0, 2);
+    tokei.tick();
+    ASSERT_EQ(fake.dialogs.shown.size(), 1u);
+    EXPECT_EQ(fake.dialogs.shown[0].icon, MessageIcon::error);
+    EXPECT_EQ(fake.dialogs.shown[0].caption, "カウントエラー");
+    EXPECT_EQ(fake.dialogs.shown[0].text, "カウント中にシステム時刻を変更したので終了します");
+    EXPECT_TRUE(fake.end.ended());
+    // No tick may run behind the message and show it again.
+    EXPECT_FALSE(tokei.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    EXPECT_FALSE(dataFileWritten());
+}
+
+TEST_F(CounterTest, MidnightPassesWithoutAMessage)
+{
+    fake.clock.set(23, 59, 58);
+    Tokei& tokei = start(0, 1, 0);
+    for (int i = 0; i < 4; ++i)
+        tickNextSecond(tokei);
+    EXPECT_TRUE(fake.dialogs.shown.empty());
+    EXPECT_EQ(sengen.nokori, (Hms{0, 0, 56}));
+}
+
+TEST_F(CounterTest, ZeroDetonates)
+{
+    Tokei& tokei = start(0, 1, 0);
+    settei->findChild<QAction*>(QStringLiteral("MnuJoutai"))->trigger();
+    ASSERT_TRUE(settei->statusWindowOpen());
+    tokei.tick();
+    for (int i = 0; i < 59; ++i)
+        tickNextSecond(tokei);
+    EXPECT_EQ(topLevelNamed(QStringLiteral("bakuhatu")), nullptr);
+    EXPECT_EQ(fake.desktop.beeps, 0);
+    tickNextSecond(tokei);  // 9:01:00
+
+    EXPECT_FALSE(tokei.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
+    EXPECT_FALSE(settei->statusWindowOpen());
+    EXPECT_FALSE(tokei.isEnabled());
+    EXPECT_TRUE(tokei.isVisible());
+    EXPECT_EQ(counterReading(tokei), "r0 r0 rtenten r0 r0");
+    EXPECT_EQ(tokei.backgroundIndexShown(), 0);
+    EXPECT_EQ(fake.desktop.beeps, 1);
+    QWidget* bakuhatu = topLevelNamed(QStringLiteral("bakuhatu"));
+    ASSERT_NE(bakuhatu, nullptr);
+    EXPECT_TRUE(bakuhatu->isVisible());
+    ASSERT_FALSE(fake.desktop.topmostCalls.empty());
+    EXPECT_EQ(fake.desktop.topmostCalls.back(), (std::pair<QWidget*, bool>{bakuhatu, true}));
+    EXPECT_TRUE(dataFileWritten());
+    EXPECT_FALSE(fake.end.ended());
+
+    // The disabled counter takes no more clicks.
+    sengen.settings.kaihimode = "h";
+    doubleClick(&tokei);
+    QTest::mousePress(&tokei, Qt::RightButton);
+    EXPECT_EQ(tokei.kaihi(), "");
+    EXPECT_FALSE(settei->popupMenu()->isVisible());
+}
+
+// The pointer cannot be read in the very tick that reaches zero: the count detonates all the same.
+TEST_F(CounterTest, UnreadablePointerAtZeroStillDetonates)
+{
+    sengen.settings = {false, "LU", "h"};
+    fake.desktop.pointer = ScreenPoint{10, 10};
+    Tokei& tokei = start(0, 1, 0);
+    doubleClick(&tokei);
+    tokei.tick();
+    for (int i = 0; i < 59; ++i)
+        tickNextSecond(tokei);
+    fake.desktop.pointer.reset();
+    tickNextSecond(tokei);
+    EXPECT_EQ(sengen.nokori, Hms{});
+    EXPECT_NE(topLevelNamed(QStringLiteral("bakuhatu")), nullptr);
+    EXPECT_EQ(tokei.backgroundIndexShown(), 1);
+    EXPECT_EQ(tokei.pos(), QPoint(0, 708));
+}
+
+} // namespace
+} // namespace zok
