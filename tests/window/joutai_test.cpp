@@ -1,0 +1,163 @@
+#include "app/sengen.h"
+#include "app/start.h"
+#include "display/cell.h"
+#include "display/pictures.h"
+#include "support/fakes.h"
+#include "ui/joutai.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace zok {
+namespace {
+
+using test::FakePlatform;
+
+// A row's cells left to right, by the glyph each shows: "g0 g1 gtenten g0 g5 gtenten g0 g9".
+QString rowGlyphs(const QWidget& window, const char* digitName, const char* colonName)
+{
+    auto glyph = [&window](const char* name, int index) {
+        return window.findChild<Cell*>(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index))->glyph().text();
+    };
+    return QStringList{glyph(digitName, 0), glyph(digitName, 1), glyph(colonName, 0),
+                       glyph(digitName, 2), glyph(digitName, 3), glyph(colonName, 1),
+                       glyph(digitName, 4), glyph(digitName, 5)}
+        .join(QLatin1Char(' '));
+}
+
+const QString unlitRow = QStringLiteral("brack brack tenten brack brack tenten brack brack");
+
+bool samePointer(const QCursor& cursor, Pointer pointer)
+{
+    const QCursor expected = pointerCursor(pointer);
+    return cursor.shape() == Qt::BitmapCursor && cursor.hotSpot() == expected.hotSpot()
+        && cursor.bitmap().toImage() == expected.bitmap().toImage();
+}
+
+class JoutaiTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        sengen.kibaku = {21, 10, 9};
+        window = new Joutai(sengen, fake.platform);
+        window->show();
+    }
+    void TearDown() override
+    {
+        delete window;
+    }
+
+    FakePlatform fake;
+    Sengen sengen{fake.dialogs};
+    QPointer<Joutai> window;
+};
+
+TEST_F(JoutaiTest, OpensWithTheDetonationRowInRedAndTheOtherRowsUnlit)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("時間設定状態"));
+    EXPECT_EQ(window->size(), QSize(228, 83));
+    EXPECT_FALSE(window->isModal());
+    EXPECT_EQ(rowGlyphs(*window, "kibakutime", "kibakutenten"),
+              QStringLiteral("r2 r1 rtenten r1 r0 rtenten r0 r9"));
+    EXPECT_EQ(rowGlyphs(*window, "nokoritime", "nokoritenten"), unlitRow);
+    EXPECT_EQ(rowGlyphs(*window, "nowtime", "nowtenten"), unlitRow);
+}
+
+TEST_F(JoutaiTest, RefreshDrawsAllSixRemainingDigitsInTheBandsSetAndTheClockInGreen)
+{
+    struct Case {
+        Band band;
+        Hms nokori;
+        Hms lasttime;
+        const char* remaining;
+        const char* now;
+    };
+    const Case cases[] = {
+        {Band::G, {1, 5, 9}, {9, 5, 7}, "g0 g1 gtenten g0 g5 gtenten g0 g9", "g0 g9 gtenten g0 g5 gtenten g0 g7"},
+        {Band::Y, {0, 59, 58}, {20, 10, 11}, "y0 y0 ytenten y5 y9 ytenten y5 y8", "g2 g0 gtenten g1 g0 gtenten g1 g1"},
+        {Band::R, {0, 0, 30}, {21, 9, 39}, "r0 r0 rtenten r0 r0 rtenten r3 r0", "g2 g1 gtenten g0 g9 gtenten g3 g9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.remaining);
+        window->refresh(c.band, c.nokori, c.lasttime);
+        EXPECT_EQ(rowGlyphs(*window, "nokoritime", "nokoritenten"), QString::fromLatin1(c.remaining));
+        EXPECT_EQ(rowGlyphs(*window, "nowtime", "nowtenten"), QString::fromLatin1(c.now));
+        EXPECT_EQ(rowGlyphs(*window, "kibakutime", "kibakutenten"),
+                  QStringLiteral("r2 r1 rtenten r1 r0 rtenten r0 r9"));
+    }
+}
+
+TEST_F(JoutaiTest, EveryWayOfClosingEmitsClosedOnceAndDeletesTheWindow)
+{
+    struct Case {
+        const char* how;
+        std::function<void(Joutai&)> close;
+    };
+    const Case cases[] = {
+        {"Command2", [](Joutai& w) { QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton); }},
+        {"Enter", [](Joutai& w) { QTest::keyClick(w.focusWidget() ? w.focusWidget() : &w, Qt::Key_Return); }},
+        {"close box", [](Joutai& w) { w.windowHandle()->close(); }},
+        {"detonation", [](Joutai& w) { w.close(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto* joutai = new Joutai(sengen, fake.platform);
+        QPointer<Joutai> guard(joutai);
+        joutai->show();
+        QSignalSpy closed(joutai, &Joutai::closed);
+        c.close(*joutai);
+        EXPECT_EQ(closed.count(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(guard.isNull());
+        delete guard;
+    }
+}
+
+TEST_F(JoutaiTest, EscLeavesTheWindowOpen)
+{
+    QSignalSpy closed(window.data(), &Joutai::closed);
+    QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.data(), Qt::Key_Escape);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(closed.count(), 0);
+}
+
+TEST_F(JoutaiTest, HelpOpensTopic15)
+{
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    EXPECT_EQ(fake.help.requests, QStringList{QStringLiteral("topic 15 ") + helpFilePath()});
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(JoutaiTest, LabelsAndButtonsCarryTheirTooltipsAndPointers)
+{
+    struct Case {
+        const char* name;
+        const char* tip;
+        Pointer pointer;
+    };
+    const Case cases[] = {
+        {"Label1", "カウントしている時間", Pointer::hint},
+        {"Label2", "カウント終了時の時刻", Pointer::hint},
+        {"Label3", "パソコンのシステム時刻を表示", Pointer::hint},
+        {"Command2", "この画面を閉じる", Pointer::click},
+        {"Command1", "この画面のヘルプを表示", Pointer::click},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto* control = window->findChild<QWidget*>(QLatin1String(c.name));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->toolTip(), QString::fromUtf8(c.tip));
+        EXPECT_TRUE(samePointer(control->cursor(), c.pointer));
+    }
+}
+
+} // namespace
+} // namespace zok
