@@ -1,0 +1,279 @@
+# Helpers shared by the desktop tests, which drive the real zok on the shared X session.
+# Each case runs in its own subshell with its own scratch folder; whatever it started is
+# killed when it ends, and a failed case leaves a screenshot and the program's output.
+# shellcheck shell=bash
+set -euo pipefail
+
+: "${ZOK_BINARY:?the zok program to test}" "${ZOK_SOURCE:?the source tree}" "${ZOK_DESKTOP_ENV:?the X session file}"
+# shellcheck disable=SC1090
+. "$ZOK_DESKTOP_ENV"
+
+# Longest wait for a window to appear or a process to end, in seconds.
+ZOK_WAIT=${ZOK_WAIT:-10}
+ZOK_FAILURES=$(cd "$(dirname "$ZOK_DESKTOP_ENV")" && pwd)/desktop-failures
+
+# ---- cases
+
+# run_case NAME COMMAND [ARG...]: runs one case in a subshell; records a failure and goes on.
+failed_cases=()
+run_case() {
+    local name=$1 status
+    shift
+    echo "--- $name"
+    set +e
+    (
+        set -e
+        begin_case "$name"
+        "$@"
+    )
+    status=$?
+    set -e
+    if [ "$status" -eq 0 ]; then
+        echo "ok   $name"
+    else
+        echo "FAIL $name"
+        failed_cases+=("$name")
+    fi
+}
+
+# Ends the script: fails when any case failed.
+finish_cases() {
+    if [ ${#failed_cases[@]} -gt 0 ]; then
+        printf 'failed: %s\n' "${failed_cases[@]}"
+        exit 1
+    fi
+    echo "all cases passed"
+}
+
+begin_case() {
+    CASE_NAME=$1
+    CASE_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zok-desktop.XXXXXX")
+    STARTED_PIDS=()
+    # The single-instance lock and socket live in the temporary folder: one set per case,
+    # so that no other case or user's copy on this display can interfere.
+    export TMPDIR=$CASE_DIR
+    export XDG_RUNTIME_DIR=$CASE_DIR
+    trap 'end_case $?' EXIT
+}
+
+end_case() {
+    local status=$1
+    if [ "$status" -ne 0 ]; then
+        screenshot "$CASE_NAME"
+        show_logs
+    fi
+    stop_started
+    rm -rf "$CASE_DIR"
+}
+
+# ---- program folders and processes
+
+# Prints a new program folder holding a copy of zok and its help, without a data file.
+new_program_folder() {
+    local folder
+    folder=$(mktemp -d "$CASE_DIR/program.XXXXXX")
+    cp "$ZOK_BINARY" "$folder/zok"
+    cp "$ZOK_SOURCE/help/zok.html" "$folder/"
+    echo "$folder"
+}
+
+# write_data_file FOLDER LINE...: the data file with every line ending in CR LF.
+write_data_file() {
+    local folder=$1
+    shift
+    printf '%s\r\n' "$@" > "$folder/zokdata.dat"
+}
+
+# start_zok FOLDER: starts the folder's zok in the background and sets ZOK_PID.
+start_zok() {
+    local folder=$1
+    "$folder/zok" >> "$folder/zok.log" 2>&1 &
+    ZOK_PID=$!
+    STARTED_PIDS+=("$ZOK_PID")
+}
+
+running() {
+    local state
+    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
+    [[ $state != Z* ]]
+}
+
+# wait_exit PID: waits for the process to end and sets ZOK_EXIT to its exit status.
+# Fails if it runs on, or shows any window while it ends.
+wait_exit() {
+    local pid=$1 deadline=$((SECONDS + ZOK_WAIT))
+    while running "$pid"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "process $pid still runs after ${ZOK_WAIT}s"
+        if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && running "$pid"; then
+            fail "process $pid shows a window while it should end: $(visible_captions "$pid")"
+        fi
+        sleep 0.05
+    done
+    ZOK_EXIT=0
+    wait "$pid" || ZOK_EXIT=$?
+}
+
+# Kills what the case started, never the shared X session.
+stop_started() {
+    local pid
+    for pid in "${STARTED_PIDS[@]}"; do
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+}
+
+show_logs() {
+    local log
+    for log in "$CASE_DIR"/program.*/zok.log; do
+        [ -s "$log" ] || continue
+        echo "output of $log:" >&2
+        cat "$log" >&2
+    done
+}
+
+# ---- windows
+
+regex_literal() {
+    printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g'
+}
+
+# wait_window CAPTION [PID]: prints the id of a visible window captioned exactly CAPTION
+# (of process PID when given), waiting up to ZOK_WAIT seconds. Qt's hidden leader window
+# carries the caption too, hence only visible windows.
+wait_window() {
+    local caption=$1 pid=${2:-} ids
+    local search=(--all --onlyvisible)
+    [ -z "$pid" ] || search+=(--pid "$pid")
+    ids=$(timeout "$ZOK_WAIT" xdotool search --sync "${search[@]}" --name "^$(regex_literal "$caption")\$" 2>/dev/null) ||
+        fail "no window captioned \"$caption\"${pid:+ of process $pid} within ${ZOK_WAIT}s; visible: $(visible_captions "$pid")"
+    echo "${ids%%$'\n'*}"
+}
+
+# Prints the ids of the visible windows of process PID (of everyone without one).
+visible_windows() {
+    if [ -n "${1:-}" ]; then
+        xdotool search --onlyvisible --pid "$1" 2>/dev/null || true
+    else
+        xdotool search --onlyvisible --name . 2>/dev/null || true
+    fi
+}
+
+visible_captions() {
+    local window list=()
+    for window in $(visible_windows "${1:-}"); do
+        list+=("\"$(caption "$window")\"")
+    done
+    echo "${list[*]:-none}"
+}
+
+caption() {
+    xprop -id "$1" _NET_WM_NAME WM_NAME 2>/dev/null | sed -n 's/^[^"]*"\(.*\)"$/\1/p' | head -n 1
+}
+
+# A modal window: the message boxes, as opposed to the program's own windows.
+is_modal() {
+    xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL
+}
+
+# Prints "x y width height" of a window's client area on the screen.
+client_geometry() {
+    xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
+        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
+        END { print x, y, w, h }'
+}
+
+# Waits until the window is unmapped or destroyed.
+wait_gone() {
+    local deadline=$((SECONDS + ZOK_WAIT))
+    while xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "\"$(caption "$1")\" still shows after ${ZOK_WAIT}s"
+        sleep 0.05
+    done
+}
+
+# Presses OK (Enter) on a message box and waits until it has gone.
+dismiss() {
+    press "$1" Return
+    wait_gone "$1"
+}
+
+activate() {
+    timeout "$ZOK_WAIT" xdotool windowactivate --sync "$1" ||
+        fail "\"$(caption "$1")\" could not be activated"
+}
+
+# Waits until the window is the active one.
+wait_active() {
+    local deadline=$((SECONDS + ZOK_WAIT))
+    until [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "\"$(caption "$1")\" is not active after ${ZOK_WAIT}s; active: \"$(caption "$(xdotool getactivewindow)")\""
+        sleep 0.05
+    done
+}
+
+# press WINDOW KEY...: activates the window and types the keys into it.
+press() {
+    local window=$1
+    shift
+    activate "$window"
+    xdotool key --clearmodifiers "$@"
+}
+
+# click WINDOW X Y [BUTTON]: clicks at a point of the window's client area.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click "${4:-1}"
+}
+
+# The window manager's close (Alt+F4), as the user's close box does.
+close_window() {
+    press "$1" alt+F4
+}
+
+screenshot() {
+    local name
+    name=$(printf '%s' "$1" | tr -cs 'A-Za-z0-9' '-')
+    mkdir -p "$ZOK_FAILURES"
+    import -window root "$ZOK_FAILURES/$name.png" 2>/dev/null &&
+        echo "screenshot: $ZOK_FAILURES/$name.png" >&2
+}
+
+# ---- assertions
+
+fail() {
+    echo "FAIL ($CASE_NAME): $*" >&2
+    exit 1
+}
+
+assert_eq() {
+    [ "$1" = "$2" ] || fail "$3: expected \"$1\", got \"$2\""
+}
+
+assert_running() {
+    running "$1" || fail "$2: process $1 has ended"
+}
+
+assert_modal() {
+    is_modal "$1" || fail "\"$(caption "$1")\" should be a message box"
+}
+
+assert_not_modal() {
+    ! is_modal "$1" || fail "\"$(caption "$1")\" should not be a message box"
+}
+
+# assert_only_window WINDOW PID: the window is the only one the process shows.
+assert_only_window() {
+    local windows
+    windows=$(visible_windows "$2")
+    [ "$windows" = "$1" ] || fail "process $2 should show only \"$(caption "$1")\"; it shows $(visible_captions "$2")"
+}
+
+# assert_data_file FOLDER LINE...: the data file holds exactly these lines, each ending in CR LF.
+assert_data_file() {
+    local folder=$1
+    shift
+    if ! printf '%s\r\n' "$@" | cmp -s - "$folder/zokdata.dat"; then
+        fail "data file differs from the lines: $*; it holds: $(od -c "$folder/zokdata.dat" 2>&1 | head -n 8)"
+    fi
+}

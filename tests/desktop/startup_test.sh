@@ -1,0 +1,183 @@
+#!/usr/bin/env bash
+# Start-up of the real program: the first-run welcome, the refusals for a data file that
+# cannot be used, the single-instance rule, and the save when the settings window closes.
+# Message texts are not readable from X; the boxes are told apart by caption and process.
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+
+version=("zok ver.1.00")
+welcome=zok初起動
+startup_error=起動エラー
+
+# wait_any_window PID: prints the id of the process's one visible window once it shows.
+wait_any_window() {
+    local ids
+    ids=$(timeout "$ZOK_WAIT" xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null) ||
+        fail "process $1 shows no window within ${ZOK_WAIT}s"
+    echo "${ids%%$'\n'*}"
+}
+
+# Shows another program's window and gives it the focus.
+focus_other_program() {
+    local other
+    xmessage -name other -center "another program" 2>/dev/null &
+    STARTED_PIDS+=("$!")
+    other=$(wait_window other)
+    activate "$other"
+}
+
+# close_and_wait WINDOW PID: closes the settings window; the process must end with success.
+close_and_wait() {
+    close_window "$1"
+    wait_gone "$1"
+    wait_exit "$2"
+    assert_eq 0 "$ZOK_EXIT" "exit status after closing the settings window"
+}
+
+# The welcome box alone, then the settings window; start-up leaves the file alone, closing
+# the window saves the defaults, and the next start needs no welcome.
+first_run_welcomes_then_saves_on_close() {
+    local folder box settei
+    folder=$(new_program_folder)
+    write_data_file "$folder" "${version[@]}" start
+    start_zok "$folder"
+    box=$(wait_window "$welcome" "$ZOK_PID")
+    assert_modal "$box"
+    assert_only_window "$box" "$ZOK_PID"
+    dismiss "$box"
+
+    settei=$(wait_window zok "$ZOK_PID")
+    assert_not_modal "$settei"
+    assert_eq "166 271" "$(client_geometry "$settei" | cut -d' ' -f3-)" "settings window client size"
+    assert_data_file "$folder" "${version[@]}" start
+    close_and_wait "$settei" "$ZOK_PID"
+    assert_data_file "$folder" "${version[@]}" load FALSE LU n
+
+    start_zok "$folder"
+    settei=$(wait_window zok "$ZOK_PID")
+    assert_only_window "$settei" "$ZOK_PID"
+}
+
+# saved_back_on_close END LINE...: a loaded file whose lines end in END comes back from a
+# close as the five lines read, in CR LF.
+saved_back_on_close() {
+    local end=$1 folder settei
+    shift
+    folder=$(new_program_folder)
+    printf "%s$end" "${version[@]}" load "$@" > "$folder/zokdata.dat"
+    start_zok "$folder"
+    settei=$(wait_window zok "$ZOK_PID")
+    assert_not_modal "$settei"
+    assert_only_window "$settei" "$ZOK_PID"
+    close_and_wait "$settei" "$ZOK_PID"
+    assert_data_file "$folder" "${version[@]}" load "${@:1:3}"
+}
+
+# refused_start [LINE...]: a start-up error box, then the process ends unsuccessfully without
+# any other window and leaves the data file as it was (no lines: no data file at all).
+refused_start() {
+    local folder box
+    folder=$(new_program_folder)
+    [ $# -eq 0 ] || write_data_file "$folder" "$@"
+    start_zok "$folder"
+    box=$(wait_window "$startup_error" "$ZOK_PID")
+    assert_modal "$box"
+    assert_only_window "$box" "$ZOK_PID"
+    dismiss "$box"
+    wait_exit "$ZOK_PID"
+    [ "$ZOK_EXIT" -ne 0 ] || fail "a refused start ends with success"
+    if [ $# -eq 0 ]; then
+        [ ! -e "$folder/zokdata.dat" ] || fail "start-up created a data file"
+    else
+        assert_data_file "$folder" "$@"
+    fi
+}
+
+# A copy started from another folder while one runs gets the warning before it reads its
+# data file (a damaged one here) and ends; the running copy comes forward from behind
+# another program's window and keeps its settings.
+second_start_is_refused() {
+    local first_folder second_folder first settei box
+    first_folder=$(new_program_folder)
+    write_data_file "$first_folder" "${version[@]}" load TRUE RU d
+    start_zok "$first_folder"
+    first=$ZOK_PID
+    settei=$(wait_window zok "$first")
+    focus_other_program
+
+    second_folder=$(new_program_folder)
+    write_data_file "$second_folder" "${version[@]}" damaged
+    start_zok "$second_folder"
+    box=$(wait_window zok "$ZOK_PID")
+    assert_modal "$box"
+    assert_only_window "$box" "$ZOK_PID"
+    dismiss "$box"
+    wait_exit "$ZOK_PID"
+    [ "$ZOK_EXIT" -ne 0 ] || fail "a refused second start ends with success"
+
+    assert_running "$first" "the running copy after the refusal"
+    assert_only_window "$settei" "$first"
+    wait_active "$settei"
+    close_and_wait "$settei" "$first"
+    assert_data_file "$first_folder" "${version[@]}" load TRUE RU d
+}
+
+# Two copies started together, several times over: exactly one runs, the other is refused.
+simultaneous_starts_run_one_copy() {
+    local folder round a b pid window box running_pid settei
+    folder=$(new_program_folder)
+    write_data_file "$folder" "${version[@]}" load FALSE LU n
+    for round in 1 2 3 4 5; do
+        start_zok "$folder"
+        a=$ZOK_PID
+        start_zok "$folder"
+        b=$ZOK_PID
+        box="" running_pid=""
+        for pid in "$a" "$b"; do
+            window=$(wait_any_window "$pid")
+            assert_eq zok "$(caption "$window")" "caption of the window of copy $pid in round $round"
+            if is_modal "$window"; then
+                [ -z "$box" ] || fail "round $round: both copies were refused"
+                box=$window
+            else
+                [ -z "$running_pid" ] || fail "round $round: both copies run"
+                running_pid=$pid
+                settei=$window
+            fi
+        done
+        dismiss "$box"
+        wait_exit "$([ "$running_pid" = "$a" ] && echo "$b" || echo "$a")"
+        assert_running "$running_pid" "round $round: the copy that won"
+        close_and_wait "$settei" "$running_pid"
+    done
+}
+
+# A copy killed outright leaves its lock behind; the next start still runs.
+killed_copy_does_not_block_next_start() {
+    local folder settei
+    folder=$(new_program_folder)
+    write_data_file "$folder" "${version[@]}" load FALSE LU n
+    start_zok "$folder"
+    wait_window zok "$ZOK_PID" >/dev/null
+    kill -9 "$ZOK_PID"
+    wait "$ZOK_PID" 2>/dev/null || true
+    compgen -G "$TMPDIR/*.lock" >/dev/null || fail "the killed copy left no lock file; nothing to recover from"
+
+    start_zok "$folder"
+    settei=$(wait_window zok "$ZOK_PID")
+    assert_not_modal "$settei"
+    assert_only_window "$settei" "$ZOK_PID"
+}
+
+run_case "first run: welcome, settings window, saved on close" first_run_welcomes_then_saves_on_close
+run_case "closing saves TRUE RD w read from LF lines" saved_back_on_close '\n' TRUE RD w
+run_case "closing saves five lines, dropping extra ones" saved_back_on_close '\r\n' FALSE LD h extra
+run_case "wrong version line" refused_start "zok ver.1.0" load FALSE LU n
+run_case "damaged second line" refused_start "${version[@]}" Load FALSE LU n
+run_case "damaged corner line" refused_start "${version[@]}" load FALSE lu n
+run_case "file cut after line 4" refused_start "${version[@]}" load FALSE LU
+run_case "missing data file" refused_start
+run_case "second start while one runs" second_start_is_refused
+run_case "two copies started together" simultaneous_starts_run_one_copy
+run_case "lock of a killed copy" killed_copy_does_not_block_next_start
+finish_cases
