@@ -1,6 +1,7 @@
 #include "ui/fonts.h"
 
 #include <QStringList>
+#include <QWidget>
 
 namespace zok {
 
@@ -18,6 +19,13 @@ QFont pGothicFont(int pointSize, bool bold)
     QFont font(QString::fromUtf16(pGothicFamily), pointSize, bold ? QFont::Bold : QFont::Normal);
     font.setStyleHint(QFont::SansSerif);
     return font;
+}
+
+void widenToFitCaption(QWidget* control)
+{
+    const int needed = control->sizeHint().width();
+    if (control->width() < needed)
+        control->resize(needed, control->height());
 }
 
 } // namespace zok

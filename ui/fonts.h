@@ -2,6 +2,8 @@
 
 #include <QFont>
 
+class QWidget;
+
 namespace zok {
 
 // The Windows font some labels are set in; no such font exists on other desktops.
@@ -13,5 +15,9 @@ void registerFontSubstitutions();
 
 // "ＭＳ Ｐゴシック" at the given size, Japanese text.
 QFont pGothicFont(int pointSize, bool bold);
+
+// The layouts were measured with Windows fonts and check marks; where a caption needs a
+// few pixels more here, the control grows to the right instead of cutting it.
+void widenToFitCaption(QWidget* control);
 
 } // namespace zok

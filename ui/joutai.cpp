@@ -6,6 +6,7 @@
 #include "display/pictures.h"
 #include "platform/seams.h"
 #include "ui/dialogwindow.h"
+#include "ui/fonts.h"
 #include "ui/twips.h"
 
 #include <QKeyEvent>
@@ -23,6 +24,7 @@ void addLabel(QWidget* window, const char* name, const QRect& place, const QStri
     auto* label = new QLabel(caption, window);
     label->setObjectName(QLatin1String(name));
     label->setGeometry(place);
+    widenToFitCaption(label);
     label->setToolTip(tip);
     label->setCursor(pointerCursor(Pointer::hint));
 }

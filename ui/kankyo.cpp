@@ -5,6 +5,7 @@
 #include "display/pictures.h"
 #include "platform/seams.h"
 #include "ui/dialogwindow.h"
+#include "ui/fonts.h"
 #include "ui/twips.h"
 
 #include <QCheckBox>
@@ -44,6 +45,7 @@ void addOptions(QGroupBox* frame, const Twips& twips, std::initializer_list<Choi
         auto* option = new QRadioButton(QString::fromUtf8(choice.caption), frame);
         option->setObjectName(QLatin1String(choice.name));
         option->setGeometry(twips.rect(120, choice.top, choice.width, 255));
+        widenToFitCaption(option);
         option->setToolTip(frame->toolTip());
         // The Select pointer belongs to the frame; its options show the arrow.
         option->setCursor(Qt::ArrowCursor);
@@ -91,6 +93,7 @@ Kankyo::Kankyo(Sengen& sengen, Platform& platform, QWidget* parent)
     auto* check1 = new QCheckBox(QStringLiteral("カウンタを常に手前に表示する(&T)"), this);
     check1->setObjectName(QStringLiteral("Check1"));
     check1->setGeometry(twips.rect(120, 1560, 2895, 255));
+    widenToFitCaption(check1);
     check1->setToolTip(QStringLiteral("カウンタが他のウインドウによって隠れない"));
     check1->setCursor(pointerCursor(Pointer::click));
     check1->setChecked(draftTemae_);

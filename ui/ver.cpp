@@ -47,6 +47,7 @@ QLabel* addLabel(QWidget* window, const char* name, const QRect& place, const QS
     label->setObjectName(QLatin1String(name));
     label->setGeometry(place);
     label->setFont(pGothicFont(9, true));
+    widenToFitCaption(label);
     return label;
 }
 

@@ -159,5 +159,13 @@ TEST_F(JoutaiTest, LabelsAndButtonsCarryTheirTooltipsAndPointers)
     }
 }
 
+TEST_F(JoutaiTest, NoCaptionIsCut)
+{
+    for (const QLabel* label : window->findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_GE(label->width(), label->sizeHint().width());
+    }
+}
+
 } // namespace
 } // namespace zok

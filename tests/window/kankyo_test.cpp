@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -239,6 +240,19 @@ TEST_F(KankyoTest, ControlsCarryTheirTooltipsAndPointers)
         const QCursor expected = pointerCursor(*c.pointer);
         EXPECT_EQ(widget->cursor().hotSpot(), expected.hotSpot());
         EXPECT_EQ(widget->cursor().bitmap().toImage(), expected.bitmap().toImage());
+    }
+}
+
+TEST_F(KankyoTest, NoCaptionIsCut)
+{
+    auto dialog = open();
+    const QWidget& window = *dialog;
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (!qobject_cast<const QLabel*>(control) && !qobject_cast<const QRadioButton*>(control)
+            && !qobject_cast<const QCheckBox*>(control))
+            continue;
+        SCOPED_TRACE(control->objectName().toStdString());
+        EXPECT_GE(control->width(), control->sizeHint().width());
     }
 }
 

@@ -255,5 +255,14 @@ TEST_F(VerTest, BoldLabelsFallBackToAnInstalledJapaneseFont)
     }
 }
 
+TEST_F(VerTest, NoCaptionIsCut)
+{
+    Ver ver(fake.platform, nullptr);
+    for (const QLabel* label : ver.findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        EXPECT_GE(label->width(), label->sizeHint().width());
+    }
+}
+
 } // namespace
 } // namespace zok
