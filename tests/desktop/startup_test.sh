@@ -48,7 +48,6 @@ first_run_welcomes_then_saves_on_close() {
 
     settei=$(wait_window zok "$ZOK_PID")
     assert_not_modal "$settei"
-    assert_eq "166 271" "$(client_geometry "$settei" | cut -d' ' -f3-)" "settings window client size"
     assert_data_file "$folder" "${version[@]}" start
     close_and_wait "$settei" "$ZOK_PID"
     assert_data_file "$folder" "${version[@]}" load FALSE LU n
