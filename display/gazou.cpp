@@ -242,6 +242,7 @@ Gazou::Gazou()
 
 const QPixmap& Gazou::digit(GlyphSet set, int digit) const
 {
+    Q_ASSERT(digit >= 0 && digit <= 9);
     return digits_[static_cast<std::size_t>(set)][digit];
 }
 
@@ -252,6 +253,7 @@ const QPixmap& Gazou::colon(GlyphSet set) const
 
 const QPixmap& Gazou::haikei(int index) const
 {
+    Q_ASSERT(index >= 0 && index <= 3);
     return haikei_[index];
 }
 
