@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace zok {
 
@@ -39,32 +40,126 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
     return atom;
 }
 
-// The window manager drops _NET_WM_STATE when a window is withdrawn, so the
-// skip states are written again before every mapping; Qt keeps what it finds there.
-class SkipTaskbarOnShow final : public QObject {
+xcb_window_t rootWindow(xcb_connection_t* connection)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+}
+
+struct StateAtoms {
+    xcb_atom_t state;
+    xcb_atom_t skipTaskbar;
+    xcb_atom_t skipPager;
+    xcb_atom_t above;
+};
+
+const StateAtoms& stateAtoms(xcb_connection_t* connection)
+{
+    static const StateAtoms atoms{internAtom(connection, "_NET_WM_STATE"),
+                                  internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                  internAtom(connection, "_NET_WM_STATE_SKIP_PAGER"),
+                                  internAtom(connection, "_NET_WM_STATE_ABOVE")};
+    return atoms;
+}
+
+// The window manager states the program keeps on one of its windows. Qt's own
+// always-on-top flag is not used: after any change of it Qt destroys and recreates the
+// X window at its next show, which drops the skip states and leaves the widget's winId
+// stale. The states are written into the unmapped window before every show (the
+// manager drops _NET_WM_STATE when a window is withdrawn, and Qt merges with what it
+// finds there) and asked of the manager by message while the window shows.
+class WindowStates final : public QObject {
+    static constexpr QLatin1StringView objectNameOfStates{"zokWindowStates"};
+
 public:
-    using QObject::QObject;
+    static WindowStates& of(QWidget* window)
+    {
+        QObject* found = window->findChild<QObject*>(objectNameOfStates, Qt::FindDirectChildrenOnly);
+        return found ? *static_cast<WindowStates*>(found) : *new WindowStates(window);
+    }
+
+    void keepOutOfTaskbar() { skipTaskbar_ = true; }
+
+    void setAbove(bool on)
+    {
+        above_ = on;
+        if (window_->isVisible())
+            request(on, stateAtoms(connection_).above);
+    }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Show)
-            writeSkipStates(static_cast<QWidget*>(watched));
+            writeBeforeMap();
         return false;
     }
 
 private:
-    static void writeSkipStates(QWidget* window)
+    WindowStates(QWidget* window)
+        : QObject(window)
+        , window_(window)
+        , connection_(x11Connection())
     {
-        xcb_connection_t* connection = x11Connection();
-        if (!connection)
-            return;
-        const xcb_atom_t states[] = {internAtom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
-                                     internAtom(connection, "_NET_WM_STATE_SKIP_PAGER")};
-        xcb_change_property(connection, XCB_PROP_MODE_APPEND, static_cast<xcb_window_t>(window->winId()),
-                            internAtom(connection, "_NET_WM_STATE"), XCB_ATOM_ATOM, 32, 2, states);
-        xcb_flush(connection);
+        setObjectName(objectNameOfStates);
+        window->winId();
+        window->installEventFilter(this);
     }
+
+    xcb_window_t nativeWindow() const { return static_cast<xcb_window_t>(window_->windowHandle()->winId()); }
+
+    void writeBeforeMap()
+    {
+        const StateAtoms& atoms = stateAtoms(connection_);
+        std::vector<xcb_atom_t> states = currentStates();
+        std::erase_if(states, [&](xcb_atom_t atom) {
+            return atom == atoms.skipTaskbar || atom == atoms.skipPager || atom == atoms.above;
+        });
+        if (skipTaskbar_) {
+            states.push_back(atoms.skipTaskbar);
+            states.push_back(atoms.skipPager);
+        }
+        if (above_)
+            states.push_back(atoms.above);
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, nativeWindow(), atoms.state, XCB_ATOM_ATOM, 32,
+                            static_cast<std::uint32_t>(states.size()), states.data());
+        xcb_flush(connection_);
+    }
+
+    std::vector<xcb_atom_t> currentStates() const
+    {
+        const xcb_get_property_cookie_t cookie =
+            xcb_get_property(connection_, 0, nativeWindow(), stateAtoms(connection_).state, XCB_ATOM_ATOM, 0, 1024);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr);
+        std::vector<xcb_atom_t> states;
+        if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+            const auto* values = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+            states.assign(values, values + xcb_get_property_value_length(reply) / sizeof(xcb_atom_t));
+        }
+        std::free(reply);
+        return states;
+    }
+
+    // The manager's _NET_WM_STATE request for a mapped window: add or remove one state.
+    void request(bool add, xcb_atom_t state)
+    {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = nativeWindow();
+        message.type = stateAtoms(connection_).state;
+        message.data.data32[0] = add ? 1 : 0;
+        message.data.data32[1] = state;
+        message.data.data32[3] = 1;  // from an ordinary application
+        xcb_send_event(connection_, 0, rootWindow(connection_),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(connection_);
+    }
+
+    QWidget* window_;
+    xcb_connection_t* connection_;
+    bool skipTaskbar_ = false;
+    bool above_ = false;
 };
 
 QScreen* primaryScreen()
@@ -80,17 +175,20 @@ WorkRect QtDesktop::workArea()
     return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
 }
 
-// Switched on the native window: a change of the widget's flags would recreate the X window.
 void QtDesktop::setAlwaysOnTop(QWidget* window, bool on)
 {
+    if (x11Connection()) {
+        WindowStates::of(window).setAbove(on);
+        return;
+    }
     window->winId();
     window->windowHandle()->setFlag(Qt::WindowStaysOnTopHint, on);
 }
 
 void QtDesktop::keepOutOfTaskbar(QWidget* window)
 {
-    window->winId();
-    window->installEventFilter(new SkipTaskbarOnShow(window));
+    if (x11Connection())
+        WindowStates::of(window).keepOutOfTaskbar();
 }
 
 std::optional<ScreenPoint> QtDesktop::pointerPosition()
@@ -100,9 +198,8 @@ std::optional<ScreenPoint> QtDesktop::pointerPosition()
         const QPoint p = QCursor::pos();
         return ScreenPoint{p.x(), p.y()};
     }
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     xcb_query_pointer_reply_t* reply =
-        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, screen->root), nullptr);
+        xcb_query_pointer_reply(connection, xcb_query_pointer(connection, rootWindow(connection)), nullptr);
     if (!reply)
         return std::nullopt;
     const bool onThisScreen = reply->same_screen;

@@ -33,7 +33,7 @@ public:
     void RUmove();
     void LDmove();
     void RDmove();
-    // Hides the counter, places it flush in the corner of the given work area, shows it.
+    // Places the counter flush in the corner of the given work area and shows it.
     void placeInCorner(std::string_view corner, const WorkRect& work);
     void setAlwaysOnTop(bool on);
 
