@@ -92,10 +92,11 @@ start_zok() {
     STARTED_PIDS+=("$ZOK_PID")
 }
 
+# A process that has ended but is not yet waited for is a zombie ("Z" after its name).
 running() {
-    local state
-    state=$(ps -o stat= -p "$1" 2>/dev/null) || return 1
-    [[ $state != Z* ]]
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    [[ ${stat##*) } != Z* ]]
 }
 
 # wait_exit PID: waits for the process to end and sets ZOK_EXIT to its exit status.
