@@ -300,11 +300,9 @@ void Settei::drawCurrentTime(QString text)
     const std::array<int, 6> positions{0, 1, 3, 4, 6, 7};
     for (int i = 0; i < 6; ++i) {
         const QChar c = text.at(positions[i]);
-        Cell& cell = nowtime_->digit(i);
-        cell.setImage(Gazou::store().digit(GlyphSet::g, c.digitValue()));
-        cell.tag = c;
+        DrawCharacter(GlyphSet::g, c, nowtime_->digit(i));
+        nowtime_->digit(i).tag = c;
     }
-    nowtime_->updateAccessibleText();
 }
 
 void Settei::runDetonationSum()
@@ -316,7 +314,6 @@ void Settei::runDetonationSum()
     DrawPair(GlyphSet::r, sengen_.kibaku.s, kibakutime_->digit(4), kibakutime_->digit(5));
     DrawPair(GlyphSet::r, sengen_.kibaku.m, kibakutime_->digit(2), kibakutime_->digit(3));
     DrawPair(GlyphSet::r, sengen_.kibaku.h, kibakutime_->digit(0), kibakutime_->digit(1));
-    kibakutime_->updateAccessibleText();
 }
 
 void Settei::barChanged(int index)
