@@ -100,8 +100,9 @@ private:
         , window_(window)
         , connection_(x11Connection())
     {
+        // The native window is left to the first show: created earlier, a window placed at
+        // 0,0 before it shows tells the manager no position and gets placed by it.
         setObjectName(objectNameOfStates);
-        window->winId();
         window->installEventFilter(this);
     }
 
