@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -59,6 +61,22 @@ void HelpViewer::build()
     window_->resize(560, 480);
 }
 
+namespace {
+
+// The text of the heading that carries the anchor, to name the topic in the title bar.
+QString headingAt(const QTextDocument* document, const QString& anchor)
+{
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+            if (fragment.fragment().charFormat().anchorNames().contains(anchor))
+                return block.text().trimmed();
+        }
+    }
+    return {};
+}
+
+} // namespace
+
 // A missing help file is told in the help window itself.
 void HelpViewer::open(const QString& helpFile, const QString& anchor)
 {
@@ -69,7 +87,11 @@ void HelpViewer::open(const QString& helpFile, const QString& anchor)
         QUrl url = QUrl::fromLocalFile(helpFile);
         url.setFragment(anchor);
         browser_->setSource(url);
+        const QString heading = headingAt(browser_->document(), anchor);
+        window_->setWindowTitle(heading.isEmpty() ? QStringLiteral("zok ヘルプ")
+                                                  : QStringLiteral("zok ヘルプ - %1").arg(heading));
     } else {
+        window_->setWindowTitle(QStringLiteral("zok ヘルプ"));
         browser_->setHtml(QStringLiteral("<h3>ヘルプファイルが見つかりません</h3><p>%1</p>")
                               .arg(helpFile.toHtmlEscaped()));
     }

@@ -356,7 +356,10 @@ TEST(HelpViewerTest, OpensAtTheTopicAndReportsAMissingFile)
     viewer.showTopic(QStringLiteral(ZOK_SOURCE_DIR "/help/zok.html"), 12);
     auto* browser = viewer.window()->findChild<QTextBrowser*>(QStringLiteral("helpbrowser"));
     EXPECT_EQ(browser->source().fragment(), QStringLiteral("topic12"));
-    EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("起爆時間の設定画面")));
+    EXPECT_EQ(viewer.window()->windowTitle(), QStringLiteral("zok ヘルプ - 起爆時間の設定画面"));
+    viewer.showContents(QStringLiteral(ZOK_SOURCE_DIR "/help/zok.html"));
+    EXPECT_EQ(browser->source().fragment(), QStringLiteral("contents"));
+    EXPECT_EQ(viewer.window()->windowTitle(), QStringLiteral("zok ヘルプ - 目次"));
 
     viewer.showContents(QStringLiteral("/nonexistent/zok.html"));
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("ヘルプファイルが見つかりません")));
