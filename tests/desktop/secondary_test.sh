@@ -1,0 +1,185 @@
+#!/usr/bin/env bash
+# The status window, the preferences dialog and the about window in the real program:
+# each opens from its menu with its caption and client size, is kept as a screenshot and
+# checked at the pixels its layout fixes, and the about window's copy reaches the X clipboard.
+. "$(dirname "$0")/lib.sh"
+
+version=("zok ver.1.00")
+SHOTS=$(cd "$(dirname "$ZOK_DESKTOP_ENV")" && pwd)/desktop-shots
+
+green=00FF00
+yellow=FFFF00
+red=FF0000
+grey=808080
+
+# start_loaded LINE...: a program folder whose data file holds the three settings lines;
+# starts zok there and sets SETTEI to its settings window.
+start_loaded() {
+    FOLDER=$(new_program_folder)
+    write_data_file "$FOLDER" "${version[@]}" load "$@"
+    start_zok "$FOLDER"
+    SETTEI=$(wait_window zok "$ZOK_PID")
+}
+
+# keep_shot WINDOW NAME: saves the window's client area as NAME.png and prints its path.
+keep_shot() {
+    mkdir -p "$SHOTS"
+    import -window "$1" "$SHOTS/$2.png"
+    echo "$SHOTS/$2.png"
+}
+
+# assert_pixel SHOT X Y RRGGBB WHAT: the colour at a client point of a screenshot.
+assert_pixel() {
+    assert_eq "$4" "$(convert "$1" -crop "1x1+$2+$3" +repage -format '%[hex:p{0,0}]' info:)" "$5 at $2,$3"
+}
+
+assert_client_size() {
+    assert_eq "$2" "$(client_geometry "$1" | cut -d' ' -f3-)" "client size of \"$(caption "$1")\""
+}
+
+# wait_shot WINDOW NAME X Y RRGGBB: screenshots the window until the point shows the colour.
+wait_shot() {
+    local shot deadline=$((SECONDS + ZOK_WAIT))
+    while :; do
+        shot=$(keep_shot "$1" "$2")
+        [ "$(convert "$shot" -crop "1x1+$3+$4" +repage -format '%[hex:p{0,0}]' info:)" != "$5" ] || break
+        [ "$SECONDS" -lt "$deadline" ] || fail "$2: $3,$4 never showed $5"
+        sleep 0.1
+    done
+    echo "$shot"
+}
+
+# assert_clipboard TEXT WHAT: the clipboard holds TEXT as plain text within ZOK_WAIT seconds
+# (an access key clicks its button a moment after the key).
+assert_clipboard() {
+    local text deadline=$((SECONDS + ZOK_WAIT))
+    while :; do
+        text=$(timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null) || text=
+        [ "$text" != "$1" ] || return 0
+        [ "$SECONDS" -lt "$deadline" ] || fail "$2: expected \"$1\", got \"$text\""
+        sleep 0.1
+    done
+}
+
+# Cancelling by Esc or the close box keeps the file; saving by Enter writes the drafts.
+preferences_cancel_and_save() {
+    local kankyo
+    start_loaded FALSE LU n
+    press "$SETTEI" alt+s k
+    kankyo=$(wait_window 環境設定 "$ZOK_PID")
+    assert_client_size "$kankyo" "344 125"
+    keep_shot "$kankyo" preferences > /dev/null
+
+    choose "$kankyo" alt+3 alt+d alt+t
+    press "$kankyo" Escape
+    wait_gone "$kankyo"
+    assert_data_file "$FOLDER" "${version[@]}" load FALSE LU n
+
+    press "$SETTEI" alt+s k
+    kankyo=$(wait_window 環境設定 "$ZOK_PID")
+    choose "$kankyo" alt+9 alt+w
+    close_window "$kankyo"
+    wait_gone "$kankyo"
+    assert_data_file "$FOLDER" "${version[@]}" load FALSE LU n
+
+    press "$SETTEI" alt+s k
+    kankyo=$(wait_window 環境設定 "$ZOK_PID")
+    choose "$kankyo" alt+3 alt+d alt+t
+    press "$kankyo" Return
+    wait_gone "$kankyo"
+    assert_data_file "$FOLDER" "${version[@]}" load TRUE RD d
+    assert_running "$ZOK_PID" "after saving the preferences"
+}
+
+# choose WINDOW KEY...: access keys one at a time; each presses its button briefly.
+choose() {
+    local window=$1 key
+    shift
+    for key in "$@"; do
+        press "$window" "$key"
+        sleep 0.3
+    done
+}
+
+# The count 0.00 to 1.00, then the logo; the chosen contact is what reaches the clipboard.
+about_counts_and_copies() {
+    local ver shot
+    start_loaded FALSE LU n
+    press "$SETTEI" alt+h a
+    ver=$(wait_window zokのバージョン情報 "$ZOK_PID")
+    assert_client_size "$ver" "312 97"
+
+    # bango(0) at 96,8 with its border: a 0 until the count ends, then a 1 (segment b, not a).
+    shot=$(wait_shot "$ver" about 102 10 "$grey")
+    assert_pixel "$shot" 107 13 "$green" "segment b of bango(0), lit in a 1"
+    assert_pixel "$shot" 120 10 "$green" "segment a of bango(1), lit in a 0"
+    assert_pixel "$shot" 120 17 "$grey" "segment g of bango(1), unlit in a 0"
+    assert_pixel "$shot" 134 10 "$green" "segment a of bango(2), lit in a 0"
+    assert_pixel "$shot" 111 24 "$green" "the decimal point gten"
+    sleep 1
+    keep_shot "$ver" about-logo > /dev/null
+
+    press "$ver" Down
+    sleep 0.2
+    press "$ver" alt+c
+    assert_clipboard "https://www.example.org/zok/" "clipboard after copying the first entry"
+    press "$ver" Down
+    sleep 0.2
+    keep_shot "$ver" about-mail > /dev/null
+    press "$ver" alt+c
+    assert_clipboard "zok@example.org" "clipboard after copying the second entry"
+
+    press "$ver" Escape
+    wait_gone "$ver"
+    assert_running "$ZOK_PID" "after closing the about window"
+}
+
+# open_status COUNTER: the status window from the counter's popup menu; prints its id.
+open_status() {
+    click "$1" 33 15 3
+    sleep 0.3
+    xdotool key j
+    wait_window 時間設定状態 "$ZOK_PID"
+}
+
+# A two-hour count: the status window shows remaining time in green, the detonation time
+# in red and the clock in green; it closes by the close box and by Enter, not by Esc,
+# and opens again after each close.
+status_window_rows_and_closing() {
+    local counter joutai shot
+    start_loaded FALSE LU n
+    # The bars take input from the window's first tick on. The hours bar's lower arrow and
+    # Start, by the settings window's layout, below its menu bar.
+    sleep 1
+    local menu=$(($(client_geometry "$SETTEI" | cut -d' ' -f4) - 271))
+    click "$SETTEI" 71 $((114 + menu))
+    click "$SETTEI" 71 $((114 + menu))
+    click "$SETTEI" 83 $((240 + menu))
+    wait_gone "$SETTEI"
+    counter=$(wait_window zok "$ZOK_PID")
+
+    joutai=$(open_status "$counter")
+    assert_client_size "$joutai" "228 83"
+    # Colon dots of each row: rows at 4, 30 and 56, colons at 84, inside the cells' border.
+    shot=$(wait_shot "$joutai" status 85 9 "$green")
+    assert_pixel "$shot" 85 35 "$red" "colon of the detonation row"
+    assert_pixel "$shot" 85 61 "$green" "colon of the current-time row"
+    assert_pixel "$shot" 62 13 "$grey" "segment g of the remaining row's first digit, unlit in a 0"
+    assert_pixel "$shot" 62 21 "$green" "segment d of the remaining row's first digit, lit in a 0"
+
+    close_window "$joutai"
+    wait_gone "$joutai"
+    joutai=$(open_status "$counter")
+    press "$joutai" Escape
+    sleep 0.5
+    xwininfo -id "$joutai" | grep -q 'Map State: IsViewable' || fail "Esc closed the status window"
+    press "$joutai" Return
+    wait_gone "$joutai"
+    joutai=$(open_status "$counter")
+    assert_running "$ZOK_PID" "with the status window open again"
+}
+
+run_case "preferences: cancel and save" preferences_cancel_and_save
+run_case "about: count and copy" about_counts_and_copies
+run_case "status: rows and closing" status_window_rows_and_closing
+finish_cases
