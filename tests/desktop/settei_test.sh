@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# The settings window in the real program: its size, its digit rows on screen, the
+# keyboard path to a count, its menus and the help window.
+# shellcheck source=tests/desktop/lib.sh
+. "$(dirname "$0")/lib.sh"
+
+CLIENT_HEIGHT=271  # 4065 twips below the menu bar
+
+# Starts zok on a saved data file and prints the settings window's id.
+open_settings() {
+    PROGRAM=$(new_program_folder)
+    write_data_file "$PROGRAM" "zok ver.1.00" "load" "FALSE" "LU" "n"
+    start_zok "$PROGRAM"
+    SETTEI=$(wait_window "zok" "$ZOK_PID")
+    read -r WIN_X WIN_Y WIN_W WIN_H < <(client_geometry "$SETTEI")
+    MENU_H=$((WIN_H - CLIENT_HEIGHT))
+}
+
+# pixel X Y: the colour of a screen pixel as RRGGBB.
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- | sed -n 's/.*#\([0-9A-F]\{6\}\).*/\1/p'
+}
+
+# row_pixel ROW_LEFT ROW_TOP CELL SEG_X SEG_Y: a pixel of a digit cell of a row in the
+# client area, by the cell's index and a point of its 12 x 18 glyph.
+row_pixel() {
+    local offsets=(0 14 33 47 66 80)
+    pixel $((WIN_X + $1 + ${offsets[$3]} + 1 + $4)) $((WIN_Y + MENU_H + $2 + 1 + $5))
+}
+
+# wait_sized_window PID W H: prints a visible window of the process with that client size.
+wait_sized_window() {
+    local deadline=$((SECONDS + ZOK_WAIT)) id w h
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        for id in $(visible_windows "$1"); do
+            read -r _ _ w h < <(client_geometry "$id")
+            if [ "$w $h" = "$2 $3" ]; then
+                echo "$id"
+                return
+            fi
+        done
+        sleep 0.1
+    done
+    fail "no $2 x $3 window of process $1; visible: $(visible_captions "$1")"
+}
+
+# A crop of the current-time row, to see it change.
+clock_row() {
+    import -window root -crop "96x20+$((WIN_X + 56))+$((WIN_Y + MENU_H + 188))" -depth 8 rgb:- | md5sum
+}
+
+window_size_and_rows() {
+    open_settings
+    assert_eq 166 "$WIN_W" "client width"
+    [ "$MENU_H" -gt 10 ] && [ "$MENU_H" -lt 40 ] || fail "client height $WIN_H is not a menu bar above $CLIENT_HEIGHT"
+    sleep 0.6
+    # Duration row (frame at 44,27 plus 12,100): red 00:00:00, top segment lit, middle dark.
+    assert_eq FF0000 "$(row_pixel 56 127 0 5 1)" "duration digit 0, segment a"
+    assert_eq 808080 "$(row_pixel 56 127 0 5 8)" "duration digit 0, segment g"
+    assert_eq FF0000 "$(row_pixel 56 127 5 10 12)" "duration digit 5, segment c"
+    # Current-time row at 56,188: green, and it runs.
+    local seg
+    seg=$(row_pixel 56 188 1 10 4)  # segment b: lit in every digit but 5 and 6
+    [ "$seg" = 00FF00 ] || [ "$seg" = 808080 ] || fail "current-time row is not green: $seg"
+    local before
+    before=$(clock_row)
+    sleep 1.2
+    [ "$before" != "$(clock_row)" ] || fail "the current-time row did not change in 1.2 s"
+}
+
+keyboard_sets_a_duration_and_enter_starts() {
+    open_settings
+    sleep 0.6
+    press "$SETTEI" Tab Tab Down Down
+    sleep 0.3
+    # Minutes 2: the duration row turns yellow.
+    assert_eq FFFF00 "$(row_pixel 56 127 3 5 1)" "duration minute units after two Down"
+    press "$SETTEI" Return
+    wait_gone "$SETTEI"
+    wait_sized_window "$ZOK_PID" 66 30 >/dev/null
+    assert_running "$ZOK_PID" "after Start"
+}
+
+menu_bar_opens_with_japanese_captions() {
+    # A font that draws Japanese must be there, or the captions would be boxes.
+    fc-list :lang=ja family | grep -q . || fail "no Japanese font installed"
+    open_settings
+    press "$SETTEI" alt+s
+    local deadline=$((SECONDS + ZOK_WAIT))
+    until [ "$(visible_windows "$ZOK_PID" | grep -vc "^$SETTEI\$")" -gt 0 ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the 操作 menu did not open"
+        sleep 0.1
+    done
+    xdotool key Escape
+}
+
+help_opens_at_topic_12_from_the_menu() {
+    open_settings
+    press "$SETTEI" alt+h
+    sleep 0.3
+    xdotool key h
+    wait_window "zok ヘルプ - 起爆時間の設定画面" "$ZOK_PID" >/dev/null
+}
+
+closing_saves_the_settings() {
+    open_settings
+    write_data_file "$PROGRAM" "zok ver.1.00" "load" "TRUE" "RD" "w"
+    printf 'zok ver.1.00\r\nstart\r\n' > "$PROGRAM/zokdata.dat"
+    close_window "$SETTEI"
+    wait_exit "$ZOK_PID"
+    assert_data_file "$PROGRAM" "zok ver.1.00" "load" "FALSE" "LU" "n"
+}
+
+run_case "window size and digit rows" window_size_and_rows
+run_case "keyboard sets a duration and Enter starts" keyboard_sets_a_duration_and_enter_starts
+run_case "menu bar opens with Japanese captions" menu_bar_opens_with_japanese_captions
+run_case "help opens at topic 12 from the menu" help_opens_at_topic_12_from_the_menu
+run_case "closing saves the settings" closing_saves_the_settings
+finish_cases
