@@ -126,7 +126,7 @@ void Ver::buildPictures(const Twips& twips)
 // The version reads 0.00 at opening: bango(0), the point, bango(1), bango(2).
 void Ver::buildVersion(const Twips& twips)
 {
-    addLabel(this, "Label1", twips.rect(720, 240, 735, 255), QStringLiteral("zok ver."));
+    label1_ = addLabel(this, "Label1", twips.rect(720, 240, 735, 255), QStringLiteral("zok ver."));
     const QPixmap& zero = Gazou::store().digit(GlyphSet::g, 0);
     auto cell = [&](const QString& name, const QPixmap& image, double left, double width) {
         auto* result = new Cell(image, Cell::Border::single, this);
@@ -138,6 +138,7 @@ void Ver::buildVersion(const Twips& twips)
     cell(QStringLiteral("gten"), decimalPoint(), 1650, 75);
     bango_[1] = cell(QStringLiteral("bango(1)"), zero, 1710, 210);
     bango_[2] = cell(QStringLiteral("bango(2)"), zero, 1920, 210);
+    tellVersion(QStringLiteral("000"));
 }
 
 void Ver::buildContacts(const Twips& twips)
@@ -178,6 +179,7 @@ void Ver::timer1Tick()
     // The tag's last three characters are the hundreds, tens and units shown.
     for (int i = 2; i >= 0; --i)
         DrawCharacter(GlyphSet::g, timer1Tag_[i + 2], *bango_[std::size_t(i)]);
+    tellVersion(timer1Tag_.mid(2, 3));
     timer1Tag_ = QLatin1Char(' ') + QString::number(timer1Tag_.trimmed().toInt() + 7);
     if (timer1Tag_ != versionDone)
         return;
@@ -186,8 +188,15 @@ void Ver::timer1Tick()
     bango_[0]->setImage(gazou.digit(GlyphSet::g, 1));
     bango_[1]->setImage(gazou.digit(GlyphSet::g, 0));
     bango_[2]->setImage(gazou.digit(GlyphSet::g, 0));
+    tellVersion(QStringLiteral("100"));
     timer2_->start();
     image2_->setEnabled(true);
+}
+
+// The digits are pictures: assistive technology reads the version from the label.
+void Ver::tellVersion(const QString& digits)
+{
+    label1_->setAccessibleName(label1_->text() + QLatin1Char(' ') + digits.left(1) + QLatin1Char('.') + digits.mid(1));
 }
 
 void Ver::timer2Tick()

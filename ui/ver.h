@@ -35,7 +35,9 @@ private:
     void buildContacts(const Twips& twips);
     void showContact(int index);
     void copyContact();
+    void tellVersion(const QString& digits);
 
+    QLabel* label1_ = nullptr;
     std::array<Cell*, 3> bango_{};
     QLabel* image2_ = nullptr;
     QLabel* logo1_ = nullptr;

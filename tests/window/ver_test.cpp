@@ -111,6 +111,7 @@ TEST_F(VerTest, EachTickDrawsTheNextVersionAndTheFourteenthDrawsOnePointZeroZero
         const bool last = tick == expected.size() - 1;
         ver.timer1Tick();
         EXPECT_EQ(versionShown(ver), expected[tick]);
+        EXPECT_EQ(control<QLabel>(ver, "Label1")->accessibleName(), QStringLiteral("zok ver. ") + expected[tick]);
         EXPECT_EQ(control<QTimer>(ver, "Timer1")->isActive(), !last);
         EXPECT_EQ(control<QTimer>(ver, "Timer2")->isActive(), last);
         EXPECT_EQ(control<QLabel>(ver, "Image2")->isEnabled(), last);
