@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# The count in the real program: the counter in its home corner of the work area and out
+# of the taskbar, avoidance and return, the popup menu's corner and always-on-top commands,
+# a whole count across midnight to the explosion window, and a clock change during a count.
+. "$(dirname "$0")/lib.sh"
+
+version="zok ver.1.00"
+faketime_library=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
+
+# start_count FOLDER KEY...: starts zok, types the keys into the settings window's scroll
+# bars (the first Tab reaches the hours bar), presses Enter for Start and sets COUNTER.
+start_count() {
+    local folder=$1 settei
+    shift
+    start_zok "$folder"
+    settei=$(wait_window zok "$ZOK_PID")
+    begin_count "$settei" "$@"
+}
+
+# begin_count SETTINGS_WINDOW KEY...: as start_count, on a settings window already showing.
+begin_count() {
+    local settei=$1
+    shift
+    sleep 1  # the bars take input from the window's first tick on
+    press "$settei" "$@" Return
+    wait_gone "$settei"
+    COUNTER=$(wait_window zok "$ZOK_PID")
+}
+
+one_minute=(Tab Tab Down)
+
+# wait_geometry WINDOW "X Y WIDTH HEIGHT" WHAT: waits for the window's client geometry.
+wait_geometry() {
+    local deadline=$((SECONDS + ZOK_WAIT))
+    while [ "$(client_geometry "$1")" != "$2" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$3: expected \"$2\", got \"$(client_geometry "$1")\""
+        sleep 0.05
+    done
+}
+
+wm_state() {
+    xprop -id "$1" _NET_WM_STATE
+}
+
+assert_state() {
+    wm_state "$1" | grep -q "_NET_WM_STATE_$2" || fail "$3: no $2 in $(wm_state "$1")"
+}
+
+assert_no_state() {
+    ! wm_state "$1" | grep -q "_NET_WM_STATE_$2" || fail "$3: $2 in $(wm_state "$1")"
+}
+
+# pixel X Y: the colour of a screen pixel as six hex digits.
+pixel() {
+    import -window root -crop "1x1+$1+$2" -depth 8 txt:- | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1
+}
+
+# The counter counts one minute: before its first tick it shows a yellow 01:00, and once
+# the clock's second has turned, a red 00:59. Either way the second digit lights segment b
+# in the band's colour and the first digit, a 0, leaves its middle bar unlit.
+assert_counts_one_minute() {
+    local x y lit
+    read -r x y _ < <(client_geometry "$COUNTER")
+    lit=$(pixel $((x + 18 + 10)) $((y + 6 + 3)))
+    [ "$lit" = FFFF00 ] || [ "$lit" = FF0000 ] || fail "second digit of a one-minute count lit in $lit"
+    assert_eq 808080 "$(pixel $((x + 5 + 5)) $((y + 6 + 8)))" "unlit middle bar of the 0"
+}
+
+# popup: right-clicks the counter and waits for its menu.
+popup() {
+    click "$COUNTER" 30 15 3
+    local deadline=$((SECONDS + ZOK_WAIT)) window
+    while :; do
+        for window in $(visible_windows "$ZOK_PID"); do
+            xwininfo -id "$window" | grep -q 'Override Redirect State: yes' && return 0
+        done
+        [ "$SECONDS" -lt "$deadline" ] || fail "no popup menu on a right click"
+        sleep 0.05
+    done
+}
+
+appears_in_home_corner() {
+    local corner=$1 place=$2 folder
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load FALSE "$corner" n
+    start_count "$folder" "${one_minute[@]}"
+    wait_geometry "$COUNTER" "$place 66 30" "counter in corner $corner"
+    assert_only_window "$COUNTER" "$ZOK_PID"
+    assert_state "$COUNTER" SKIP_TASKBAR "counter"
+    assert_no_state "$COUNTER" ABOVE "counter with FALSE"
+    assert_counts_one_minute
+}
+
+# avoids HOME MODE AWAY POINTER_INSIDE POINTER_OUTSIDE: a double-click sends the counter
+# by the table; it stays while the pointer is in the home quarter and returns once it leaves.
+avoids() {
+    local home=$1 mode=$2 away=$3 inside=$4 outside=$5 folder home_place seen_frame=no x y
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load FALSE "$home" "$mode"
+    start_count "$folder" "${one_minute[@]}"
+    home_place=$(client_geometry "$COUNTER")
+
+    xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 80 1
+    wait_geometry "$COUNTER" "$away 66 30" "counter avoiding from $home by $mode"
+    # shellcheck disable=SC2086
+    xdotool mousemove $inside
+    # Over a second the avoiding backgrounds alternate: the yellow frame, then plain black.
+    read -r x y _ < <(client_geometry "$COUNTER")
+    for _ in 1 2 3 4 5 6; do
+        [ "$(pixel "$x" "$y")" = FFFF00 ] && seen_frame=yes
+        sleep 0.2
+    done
+    assert_eq yes "$seen_frame" "yellow frame while avoiding"
+    assert_eq "$away 66 30" "$(client_geometry "$COUNTER")" "counter with the pointer in the home quarter"
+
+    # shellcheck disable=SC2086
+    xdotool mousemove $outside
+    wait_geometry "$COUNTER" "$home_place" "counter back home"
+    assert_state "$COUNTER" SKIP_TASKBAR "counter after its return"
+}
+
+popup_corner_command_moves_and_saves() {
+    local folder
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load FALSE LU w
+    start_count "$folder" "${one_minute[@]}"
+    popup
+    xdotool key m 3
+    wait_geometry "$COUNTER" "958 708 66 30" "counter after 右下"
+    assert_data_file "$folder" "$version" load FALSE RD w
+    assert_state "$COUNTER" SKIP_TASKBAR "counter after a corner command"
+
+    # The popup's exit ends at once and saves nothing more.
+    popup
+    xdotool key x
+    wait_exit "$ZOK_PID"
+    assert_eq 0 "$ZOK_EXIT" "exit status after the popup's exit"
+    assert_data_file "$folder" "$version" load FALSE RD w
+}
+
+# Topmost at load from the file, off and on again from the popup, kept through a corner move.
+always_on_top() {
+    local folder
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load TRUE LU n
+    start_count "$folder" "${one_minute[@]}"
+    assert_state "$COUNTER" ABOVE "counter with TRUE at load"
+
+    popup
+    xdotool key t
+    sleep 0.3
+    assert_no_state "$COUNTER" ABOVE "counter after the first toggle"
+    assert_data_file "$folder" "$version" load FALSE LU n
+
+    popup
+    xdotool key t
+    sleep 0.3
+    assert_state "$COUNTER" ABOVE "counter after the second toggle"
+    assert_data_file "$folder" "$version" load TRUE LU n
+
+    popup
+    xdotool key m 9
+    wait_geometry "$COUNTER" "958 0 66 30" "counter after 右上"
+    assert_state "$COUNTER" ABOVE "topmost counter after a corner move"
+    assert_state "$COUNTER" SKIP_TASKBAR "topmost counter after a corner move"
+}
+
+closing_the_counter_ends_at_once() {
+    local folder
+    folder=$(new_program_folder)
+    printf '%s\n' "$version" load FALSE LD h > "$folder/zokdata.dat"
+    start_count "$folder" "${one_minute[@]}"
+    close_window "$COUNTER"
+    wait_exit "$ZOK_PID"
+    assert_eq 0 "$ZOK_EXIT" "exit status after closing the counter"
+    printf '%s\n' "$version" load FALSE LD h | cmp -s - "$folder/zokdata.dat" || fail "closing the counter wrote the data file"
+}
+
+# One minute from 23:59:3x: midnight passes without a message, the explosion window comes
+# up above the topmost counter, and the detonation saves the file (LF lines become CR LF).
+count_to_the_explosion() {
+    local folder bakuhatu stacking
+    folder=$(new_program_folder)
+    printf '%s\n' "$version" load TRUE RU d > "$folder/zokdata.dat"
+    FAKETIME="@2030-06-01 23:59:30" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$faketime_library \
+        start_count "$folder" "${one_minute[@]}"
+    assert_counts_one_minute
+    assert_state "$COUNTER" ABOVE "counter with TRUE"
+
+    bakuhatu=$(ZOK_WAIT=75 wait_window 爆発!! "$ZOK_PID")
+    assert_state "$bakuhatu" ABOVE "explosion window"
+    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep -n . | grep -iE "$(printf '0x%x|0x%x' "$COUNTER" "$bakuhatu")")
+    [ "$(echo "$stacking" | tail -n 1 | cut -d: -f2)" = "$(printf '0x%x' "$bakuhatu")" ] ||
+        fail "explosion window below the counter: $stacking"
+    [ "$(visible_windows "$ZOK_PID" | wc -l)" -eq 2 ] || fail "more than the counter and the explosion: $(visible_captions "$ZOK_PID")"
+    assert_data_file "$folder" "$version" load TRUE RU d
+
+    dismiss "$bakuhatu"
+    wait_exit "$ZOK_PID"
+    assert_eq 0 "$ZOK_EXIT" "exit status after the explosion window"
+}
+
+clock_change_ends_the_count() {
+    local folder clock box
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load FALSE LU n
+    clock=$CASE_DIR/clock
+    echo "+0" > "$clock"
+    FAKETIME_TIMESTAMP_FILE=$clock FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$faketime_library \
+        start_count "$folder" "${one_minute[@]}"
+    echo "+1h" > "$clock"
+    box=$(wait_window カウントエラー "$ZOK_PID")
+    assert_modal "$box"
+    dismiss "$box"
+    wait_exit "$ZOK_PID"
+    assert_eq 0 "$ZOK_EXIT" "exit status after the clock-change message"
+    assert_data_file "$folder" "$version" load FALSE LU n
+}
+
+run_case "counter in the upper left" appears_in_home_corner LU "0 0"
+run_case "counter in the upper right" appears_in_home_corner RU "958 0"
+run_case "counter in the lower left" appears_in_home_corner LD "0 708"
+run_case "counter in the lower right" appears_in_home_corner RD "958 708"
+run_case "avoids down from the upper left" avoids LU h "0 708" "100 100" "700 100"
+run_case "avoids across from the lower right" avoids RD d "0 0" "900 600" "500 600"
+run_case "popup corner command and exit" popup_corner_command_moves_and_saves
+run_case "always on top" always_on_top
+run_case "closing the counter" closing_the_counter_ends_at_once
+run_case "count across midnight to the explosion" count_to_the_explosion
+run_case "clock changed during a count" clock_change_ends_the_count
+finish_cases
