@@ -285,6 +285,9 @@ void Settei::timerTick()
 {
     for (QScrollBar* bar : nokoriber_)
         bar->setEnabled(true);
+    // Nothing could take the focus while everything was disabled: give it to the hours bar.
+    if (!focusWidget())
+        nokoriber_[0]->setFocus();
     drawCurrentTime(platform_.clock.text());
     setColons(*kibakutime_, GlyphSet::r);
     runDetonationSum();

@@ -71,7 +71,7 @@ window_size_and_rows() {
 keyboard_sets_a_duration_and_enter_starts() {
     open_settings
     sleep 0.6
-    press "$SETTEI" Tab Tab Down Down
+    press "$SETTEI" Tab Down Down
     sleep 0.3
     # Minutes 2: the duration row turns yellow.
     assert_eq FFFF00 "$(row_pixel 56 127 3 5 1)" "duration minute units after two Down"

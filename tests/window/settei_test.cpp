@@ -197,7 +197,7 @@ TEST_F(SetteiTest, KeyboardSetsTheDurationAndEnterStarts)
     window().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
     window().timerTick();
-    bar(0)->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), bar(0)) << "the first tick gives the hours bar the focus";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), bar(1));
     QTest::keyClick(bar(1), Qt::Key_Down);
