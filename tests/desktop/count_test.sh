@@ -8,7 +8,7 @@ version="zok ver.1.00"
 faketime_library=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 
 # start_count FOLDER KEY...: starts zok, types the keys into the settings window's scroll
-# bars (the first Tab reaches the hours bar), presses Enter for Start and sets COUNTER.
+# bars (the hours bar has the focus), presses Enter for Start and sets COUNTER.
 start_count() {
     local folder=$1 settei
     shift
@@ -27,7 +27,7 @@ begin_count() {
     COUNTER=$(wait_window zok "$ZOK_PID")
 }
 
-one_minute=(Tab Tab Down)
+one_minute=(Tab Down)
 
 # wait_geometry WINDOW "X Y WIDTH HEIGHT" WHAT: waits for the window's client geometry.
 wait_geometry() {
