@@ -29,7 +29,7 @@ pids+=("$!")
 read -r -t 10 -u 3 number || { echo "Xvfb did not start; see build/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$number"
 
-openbox >/dev/null 2>&1 &
+openbox >build/openbox.log 2>&1 &
 pids+=("$!")
 for _ in $(seq 50); do
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
