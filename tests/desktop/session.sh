@@ -26,13 +26,20 @@ tint2 >/dev/null 2>&1 &
 panel=$!
 
 # Ready once the window manager publishes the work area less the panel.
+ready=no
 for _ in $(seq 100); do
     if xprop -root _NET_WORKAREA 2>/dev/null | grep -q '0, 0, 1024, 738'; then
+        ready=yes
         break
     fi
     sleep 0.1
 done
-xprop -root _NET_WORKAREA
+xprop -root _NET_WORKAREA || true
+if [ "$ready" = no ]; then
+    echo "the desktop session did not come up with a 1024x738 work area" >&2
+    kill "$panel" "$wm" "$xvfb" 2>/dev/null || true
+    exit 1
+fi
 cat > "$env_file" <<ENV
 export DISPLAY=$DISPLAY
 XVFB_PID=$xvfb
