@@ -15,31 +15,46 @@ if [ "$action" = stop ]; then
     exit 0
 fi
 
+# The window manager's and the panel's output, kept for a session that does not come up.
+logs=${env_file%.env}
+started=()
+give_up() {
+    echo "desktop session: $1" >&2
+    xprop -root _NET_WORKAREA >&2 || true
+    tail -n 20 "$logs"-*.log >&2 || true
+    kill "${started[@]}" 2>/dev/null || true
+    exit 1
+}
+
+# wait_until DESCRIPTION COMMAND...: polls for up to 20 seconds.
+wait_until() {
+    local what=$1
+    shift
+    for _ in $(seq 200); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    give_up "no $what after 20s"
+}
+
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+work_area_ready() { xprop -root _NET_WORKAREA 2>/dev/null | grep -q '0, 0, 1024, 738'; }
+
 exec 3<> <(:)
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-read -r -t 10 -u 3 number
+started+=("$!")
+read -r -t 20 -u 3 number || give_up "Xvfb did not start"
 export DISPLAY=":$number"
-openbox >/dev/null 2>&1 &
-wm=$!
-tint2 >/dev/null 2>&1 &
-panel=$!
 
-# Ready once the window manager publishes the work area less the panel.
-ready=no
-for _ in $(seq 100); do
-    if xprop -root _NET_WORKAREA 2>/dev/null | grep -q '0, 0, 1024, 738'; then
-        ready=yes
-        break
-    fi
-    sleep 0.1
-done
-xprop -root _NET_WORKAREA || true
-if [ "$ready" = no ]; then
-    echo "the desktop session did not come up with a 1024x738 work area" >&2
-    kill "$panel" "$wm" "$xvfb" 2>/dev/null || true
-    exit 1
-fi
+# The panel comes after the window manager, which then honours its reserved strip at once.
+openbox >"$logs-openbox.log" 2>&1 &
+started+=("$!")
+wait_until "window manager" wm_ready
+tint2 >"$logs-tint2.log" 2>&1 &
+started+=("$!")
+wait_until "work area of 1024x738 (panel)" work_area_ready
+xprop -root _NET_WORKAREA
+xvfb=${started[0]} wm=${started[1]} panel=${started[2]}
 cat > "$env_file" <<ENV
 export DISPLAY=$DISPLAY
 XVFB_PID=$xvfb
