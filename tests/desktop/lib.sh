@@ -56,8 +56,10 @@ begin_case() {
     trap 'end_case $?' EXIT
 }
 
+# Clean-up runs to the end whatever fails in it.
 end_case() {
     local status=$1
+    set +e
     if [ "$status" -ne 0 ]; then
         screenshot "$CASE_NAME"
         show_logs
@@ -236,8 +238,11 @@ screenshot() {
     local name
     name=$(printf '%s' "$1" | tr -cs 'A-Za-z0-9' '-')
     mkdir -p "$ZOK_FAILURES"
-    import -window root "$ZOK_FAILURES/$name.png" 2>/dev/null &&
+    if import -window root "$ZOK_FAILURES/$name.png" 2>/dev/null; then
         echo "screenshot: $ZOK_FAILURES/$name.png" >&2
+    else
+        echo "no screenshot could be taken" >&2
+    fi
 }
 
 # ---- assertions
