@@ -5,15 +5,18 @@ set -euo pipefail
 action=$1
 env_file=$2
 
-if [ "$action" = stop ]; then
+stop_session() {
     if [ -f "$env_file" ]; then
         # shellcheck disable=SC1090
         . "$env_file"
         kill "$PANEL_PID" "$WM_PID" "$XVFB_PID" 2>/dev/null || true
         rm -f "$env_file"
     fi
-    exit 0
-fi
+}
+
+# A start never leaves an earlier session of the same file running (ctest --repeat starts again).
+stop_session
+[ "$action" = stop ] && exit 0
 
 # The window manager's and the panel's output, kept for a session that does not come up.
 logs=${env_file%.env}
