@@ -9,7 +9,7 @@ packages=(
     libgtest-dev libgmock-dev
     fonts-ipafont-gothic
     xvfb xauth openbox tint2 xdotool x11-utils imagemagick faketime xclip
-    valgrind
+    valgrind libxcb-damage0-dev
 )
 
 missing=()
