@@ -8,7 +8,6 @@
 #include <array>
 #include <string_view>
 
-class QPixmap;
 class QTimer;
 
 namespace zok {
