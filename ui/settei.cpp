@@ -182,7 +182,7 @@ void Settei::buildControls()
     setTabOrder(nokoriber_[2], command1_);
 
     // Start is the default button: Enter presses it whenever it is enabled.
-    for (const QKeySequence key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
         auto* shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, [this] {
             if (command1_->isEnabled())
