@@ -410,11 +410,13 @@ void Settei::closeStatusWindow()
         joutai_->close();
 }
 
-// The dialog's close makes this window active again, which re-marks the menus.
+// The dialog's close makes this window active again, which re-marks the menus; they are
+// re-marked here as well, for a window manager that activates nothing when a dialog closes.
 void Settei::openPreferences()
 {
     Kankyo kankyo(sengen_, platform_, this);
     kankyo.exec();
+    remark();
 }
 
 void Settei::openAbout()

@@ -4,7 +4,14 @@
 
 #include <QStringList>
 
+#include <ostream>
 #include <vector>
+
+// Texts in test failures read as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace zok::test {
 

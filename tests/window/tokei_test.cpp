@@ -1,6 +1,6 @@
 #include "app/sengen.h"
 #include "display/cell.h"
-#include "support/fakes.h"
+#include "support/count.h"
 #include "ui/settei.h"
 #include "ui/tokei.h"
 
@@ -20,27 +20,8 @@
 namespace zok {
 namespace {
 
-using test::FakePlatform;
-
-// What the counter's five cells show, left to right, by store name: "g0 g1 gtenten g0 g0".
-// A hidden colon reads "hidden", since the unlit colon beneath it then shows.
-QString counterReading(Tokei& tokei)
-{
-    auto glyph = [&](const char* name) { return tokei.findChild<Cell*>(QString::fromLatin1(name))->glyph().text(); };
-    const Cell* colon = tokei.findChild<Cell*>(QStringLiteral("Ltenten(0)"));
-    return QStringList{glyph("Ltime(0)"), glyph("Ltime(1)"), colon->isHidden() ? QStringLiteral("hidden") : glyph("Ltenten(0)"),
-                       glyph("Ltime(2)"), glyph("Ltime(3)")}
-        .join(u' ');
-}
-
-QWidget* topLevelNamed(const QString& name)
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == name)
-            return window;
-    }
-    return nullptr;
-}
+using test::counterReading;
+using test::topLevelNamed;
 
 // A real double-click: press, release, double-click, release.
 void doubleClick(QWidget* target, QPoint at = {})
@@ -51,52 +32,7 @@ void doubleClick(QWidget* target, QPoint at = {})
     QTest::mouseRelease(target, Qt::LeftButton, {}, at);
 }
 
-class CounterTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        sengen.setDataFile(dir.filePath(QStringLiteral("zokdata.dat")));
-        fake.clock.set(9, 0, 0);
-    }
-
-    void TearDown() override
-    {
-        counter.reset();
-        settei.reset();
-        delete topLevelNamed(QStringLiteral("bakuhatu"));
-    }
-
-    // The settings window at the fake clock, the duration set on its bars, Start pressed.
-    Tokei& start(int hours, int minutes, int seconds)
-    {
-        counter.reset();
-        settei = std::make_unique<Settei>(sengen, fake.platform);
-        settei->timerTick();
-        const int values[] = {hours, minutes, seconds};
-        for (int i = 0; i < 3; ++i)
-            settei->findChild<QScrollBar*>(QStringLiteral("nokoriber(%1)").arg(i))->setValue(values[i]);
-        settei->start();
-        counter.reset(settei->counter());
-        return *counter;
-    }
-
-    // Moves the fake clock one second on and ticks.
-    void tickNextSecond(Tokei& tokei)
-    {
-        const int next = (secondsOfDay(fake.clock.time) + 1) % 86400;
-        fake.clock.set(next / 3600, next / 60 % 60, next % 60);
-        tokei.tick();
-    }
-
-    bool dataFileWritten() const { return QFile::exists(sengen.dataFile()); }
-
-    QTemporaryDir dir;
-    FakePlatform fake;
-    Sengen sengen{fake.dialogs};
-    std::unique_ptr<Settei> settei;
-    std::unique_ptr<Tokei> counter;
-};
+class CounterTest : public test::CountFixture {};
 
 TEST_F(CounterTest, OneHourStartsGreenAndTurnsYellowBelowAnHour)
 {

@@ -1,0 +1,75 @@
+#include "support/count.h"
+
+#include "display/cell.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QScrollBar>
+
+namespace zok::test {
+
+QString counterReading(Tokei& tokei)
+{
+    auto glyph = [&](const char* name) { return tokei.findChild<Cell*>(QString::fromLatin1(name))->glyph().text(); };
+    const Cell* colon = tokei.findChild<Cell*>(QStringLiteral("Ltenten(0)"));
+    return QStringList{glyph("Ltime(0)"), glyph("Ltime(1)"),
+                       colon->isHidden() ? QStringLiteral("hidden") : glyph("Ltenten(0)"), glyph("Ltime(2)"),
+                       glyph("Ltime(3)")}
+        .join(u' ');
+}
+
+QWidget* topLevelNamed(const QString& name)
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == name)
+            return window;
+    }
+    return nullptr;
+}
+
+QByteArray fileContent(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void CountFixture::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    sengen.setDataFile(dir.filePath(QStringLiteral("zokdata.dat")));
+    fake.clock.set(9, 0, 0);
+}
+
+void CountFixture::TearDown()
+{
+    counter.reset();
+    settei.reset();
+    delete topLevelNamed(QStringLiteral("bakuhatu"));
+}
+
+Tokei& CountFixture::start(int hours, int minutes, int seconds)
+{
+    counter.reset();
+    settei = std::make_unique<Settei>(sengen, fake.platform);
+    settei->timerTick();
+    const int values[] = {hours, minutes, seconds};
+    for (int i = 0; i < 3; ++i)
+        settei->findChild<QScrollBar*>(QStringLiteral("nokoriber(%1)").arg(i))->setValue(values[i]);
+    settei->start();
+    counter.reset(settei->counter());
+    return *counter;
+}
+
+void CountFixture::tickNextSecond(Tokei& tokei)
+{
+    const int next = (secondsOfDay(fake.clock.time) + 1) % 86400;
+    fake.clock.set(next / 3600, next / 60 % 60, next % 60);
+    tokei.tick();
+}
+
+bool CountFixture::dataFileWritten() const
+{
+    return QFile::exists(sengen.dataFile());
+}
+
+} // namespace zok::test

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/sengen.h"
+#include "support/fakes.h"
+#include "ui/settei.h"
+#include "ui/tokei.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace zok::test {
+
+// What the counter's five cells show, left to right, by store name: "g0 g1 gtenten g0 g0".
+// A hidden colon reads "hidden", since the unlit colon beneath it then shows.
+QString counterReading(Tokei& tokei);
+
+QWidget* topLevelNamed(const QString& name);
+
+// The data file's bytes, empty when there is none.
+QByteArray fileContent(const QString& path);
+
+// A count on fakes: the settings window at the fake clock, a duration, Start.
+class CountFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The settings window at the fake clock, the duration set on its bars, Start pressed.
+    Tokei& start(int hours, int minutes, int seconds);
+    // Moves the fake clock one second on and ticks.
+    void tickNextSecond(Tokei& tokei);
+    bool dataFileWritten() const;
+
+    QTemporaryDir dir;
+    FakePlatform fake;
+    Sengen sengen{fake.dialogs};
+    std::unique_ptr<Settei> settei;
+    std::unique_ptr<Tokei> counter;
+};
+
+} // namespace zok::test
