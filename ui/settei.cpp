@@ -140,6 +140,7 @@ void Settei::buildControls()
         bar->setSingleStep(1);
         bar->setPageStep(1);
         bar->setFocusPolicy(Qt::StrongFocus);
+        bar->setCursor(Qt::ArrowCursor);  // the frame's double arrow is for the frame alone
         bar->setEnabled(false);
         // With tracking on, a thumb drag reports every value it passes, like a change.
         connect(bar, &QScrollBar::valueChanged, this, [this, i] { barChanged(i); });
@@ -149,6 +150,7 @@ void Settei::buildControls()
     nokoritime_ = new TimeRow(QStringLiteral("残り時間"), QStringLiteral("nokoritime"), QStringLiteral("nokoritenten"),
                               gazou.digit(GlyphSet::r, 0), gazou.colon(GlyphSet::r), twips, frame1);
     nokoritime_->move(twips.point(180, 1500));
+    nokoritime_->setCursor(Qt::ArrowCursor);
 
     QLabel* label2 = addLabel(client, "Label2", QStringLiteral("起爆時刻"), twips.rect(45, 2520, 765, 225));
     label2->setToolTip(QStringLiteral("カウント終了時の時刻"));

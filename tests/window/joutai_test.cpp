@@ -2,6 +2,7 @@
 #include "app/start.h"
 #include "display/cell.h"
 #include "display/pictures.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/joutai.h"
 
@@ -34,13 +35,6 @@ QString rowGlyphs(const QWidget& window, const char* digitName, const char* colo
 }
 
 const QString unlitRow = QStringLiteral("brack brack tenten brack brack tenten brack brack");
-
-bool samePointer(const QCursor& cursor, Pointer pointer)
-{
-    const QCursor expected = pointerCursor(pointer);
-    return cursor.shape() == Qt::BitmapCursor && cursor.hotSpot() == expected.hotSpot()
-        && cursor.bitmap().toImage() == expected.bitmap().toImage();
-}
 
 class JoutaiTest : public ::testing::Test {
 protected:
@@ -138,33 +132,18 @@ TEST_F(JoutaiTest, HelpOpensTopic15)
 
 TEST_F(JoutaiTest, LabelsAndButtonsCarryTheirTooltipsAndPointers)
 {
-    struct Case {
-        const char* name;
-        const char* tip;
-        Pointer pointer;
-    };
-    const Case cases[] = {
-        {"Label1", "カウントしている時間", Pointer::hint},
-        {"Label2", "カウント終了時の時刻", Pointer::hint},
-        {"Label3", "パソコンのシステム時刻を表示", Pointer::hint},
-        {"Command2", "この画面を閉じる", Pointer::click},
-        {"Command1", "この画面のヘルプを表示", Pointer::click},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto* control = window->findChild<QWidget*>(QLatin1String(c.name));
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->toolTip(), QString::fromUtf8(c.tip));
-        EXPECT_TRUE(samePointer(control->cursor(), c.pointer));
-    }
+    test::expectControlLooks(*window, {
+                                          {"Label1", "カウントしている時間", Pointer::hint},
+                                          {"Label2", "カウント終了時の時刻", Pointer::hint},
+                                          {"Label3", "パソコンのシステム時刻を表示", Pointer::hint},
+                                          {"Command2", "この画面を閉じる", Pointer::click},
+                                          {"Command1", "この画面のヘルプを表示", Pointer::click},
+                                      });
 }
 
 TEST_F(JoutaiTest, NoCaptionIsCut)
 {
-    for (const QLabel* label : window->findChildren<QLabel*>()) {
-        SCOPED_TRACE(label->objectName().toStdString());
-        EXPECT_GE(label->width(), label->sizeHint().width());
-    }
+    test::expectNoCaptionCut(*window);
 }
 
 } // namespace

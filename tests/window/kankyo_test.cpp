@@ -1,6 +1,7 @@
 #include "app/sengen.h"
 #include "app/start.h"
 #include "display/pictures.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/kankyo.h"
 
@@ -208,52 +209,27 @@ TEST_F(KankyoTest, HelpOpensTopic13AndKeepsTheDialogOpen)
 
 TEST_F(KankyoTest, ControlsCarryTheirTooltipsAndPointers)
 {
-    struct Case {
-        const char* name;
-        const char* tip;
-        std::optional<Pointer> pointer;  // none: the system arrow
-    };
     const char* cornerTip = "カウンタの表示位置を選択";
     const char* avoidanceTip = "カウンタを回避させる方向を選択";
-    const Case cases[] = {
-        {"Frame1", cornerTip, Pointer::select},
-        {"Option1", cornerTip, {}},
-        {"Option4", cornerTip, {}},
-        {"Frame2", avoidanceTip, Pointer::select},
-        {"Option5", avoidanceTip, {}},
-        {"Option8", avoidanceTip, {}},
-        {"Check1", "カウンタが他のウインドウによって隠れない", Pointer::click},
-        {"Command1", "この設定を保存して閉じる", Pointer::click},
-        {"Command2", "設定を保存しないで閉じる", Pointer::click},
-        {"Command3", "この画面のヘルプを表示", Pointer::click},
-    };
     auto dialog = open();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto* widget = control<QWidget>(*dialog, c.name);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->toolTip(), QString::fromUtf8(c.tip));
-        if (!c.pointer) {
-            EXPECT_EQ(widget->cursor().shape(), Qt::ArrowCursor);
-            continue;
-        }
-        const QCursor expected = pointerCursor(*c.pointer);
-        EXPECT_EQ(widget->cursor().hotSpot(), expected.hotSpot());
-        EXPECT_EQ(widget->cursor().bitmap().toImage(), expected.bitmap().toImage());
-    }
+    test::expectControlLooks(*dialog, {
+                                          {"Frame1", cornerTip, Pointer::select},
+                                          {"Option1", cornerTip, {}},
+                                          {"Option4", cornerTip, {}},
+                                          {"Frame2", avoidanceTip, Pointer::select},
+                                          {"Option5", avoidanceTip, {}},
+                                          {"Option8", avoidanceTip, {}},
+                                          {"Check1", "カウンタが他のウインドウによって隠れない", Pointer::click},
+                                          {"Command1", "この設定を保存して閉じる", Pointer::click},
+                                          {"Command2", "設定を保存しないで閉じる", Pointer::click},
+                                          {"Command3", "この画面のヘルプを表示", Pointer::click},
+                                      });
 }
 
 TEST_F(KankyoTest, NoCaptionIsCut)
 {
     auto dialog = open();
-    const QWidget& window = *dialog;
-    for (const QWidget* control : window.findChildren<QWidget*>()) {
-        if (!qobject_cast<const QLabel*>(control) && !qobject_cast<const QRadioButton*>(control)
-            && !qobject_cast<const QCheckBox*>(control))
-            continue;
-        SCOPED_TRACE(control->objectName().toStdString());
-        EXPECT_GE(control->width(), control->sizeHint().width());
-    }
+    test::expectNoCaptionCut(*dialog);
 }
 
 } // namespace

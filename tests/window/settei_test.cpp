@@ -1,6 +1,7 @@
 #include "app/sengen.h"
 #include "app/start.h"
 #include "display/cell.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/helpviewer.h"
 #include "ui/settei.h"
@@ -265,6 +266,20 @@ TEST_F(SetteiTest, HelpCommandsAskForContentsAndTheirTopic)
     const QString file = helpFilePath();
     EXPECT_EQ(fake.help.requests, (QStringList{"contents " + file, "topic 12 " + file, "contents " + file,
                                                "topic 14 " + file}));
+}
+
+TEST_F(SetteiTest, ControlsCarryTheirTooltipsAndPointers)
+{
+    test::expectControlLooks(window(), {
+                                           {"Label1", "", {}},
+                                           {"Frame1", "カウント時間をスクロールバーで設定", Pointer::doubleArrow},
+                                           {"Label2", "カウント終了時の時刻", Pointer::hint},
+                                           {"Label3", "パソコンのシステム時刻を表示", Pointer::hint},
+                                           {"Command1", "カウントを開始", Pointer::click},
+                                           {"nokoriber(0)", "", {}},
+                                           {"nokoriber(2)", "", {}},
+                                           {"nokoritime(0)", "", {}},
+                                       });
 }
 
 struct MenuRow {

@@ -1,5 +1,6 @@
 #include "display/cell.h"
 #include "display/pictures.h"
+#include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/fonts.h"
 #include "ui/ver.h"
@@ -217,29 +218,15 @@ TEST_F(VerTest, CopyPutsExactlyTheShownContactOnTheClipboard)
 
 TEST_F(VerTest, ControlsCarryTheirTooltipsAndPointers)
 {
-    struct Case {
-        const char* name;
-        const char* tip;
-        Pointer pointer;
-    };
-    const Case cases[] = {
-        {"Image1", "\"zok\"は \"Zokkelmorn\"の略です ", Pointer::tips},
-        {"Image2", "QUMELOはいつもあなたのそばにいます", Pointer::tips},
-        {"Label2", "クメロと読みます", Pointer::tips},
-        {"Combo1", "項目の内容を表示", Pointer::select},
-        {"Command1", "この画面を閉じる", Pointer::click},
-        {"Command2", "コンボボックスの内容をクリップボードへコピー", Pointer::click},
-    };
     Ver ver(fake.platform, nullptr);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const auto* widget = control<QWidget>(ver, c.name);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->toolTip(), QString::fromUtf8(c.tip));
-        const QCursor expected = pointerCursor(c.pointer);
-        EXPECT_EQ(widget->cursor().hotSpot(), expected.hotSpot());
-        EXPECT_EQ(widget->cursor().bitmap().toImage(), expected.bitmap().toImage());
-    }
+    test::expectControlLooks(ver, {
+                                      {"Image1", "\"zok\"は \"Zokkelmorn\"の略です ", Pointer::tips},
+                                      {"Image2", "QUMELOはいつもあなたのそばにいます", Pointer::tips},
+                                      {"Label2", "クメロと読みます", Pointer::tips},
+                                      {"Combo1", "項目の内容を表示", Pointer::select},
+                                      {"Command1", "この画面を閉じる", Pointer::click},
+                                      {"Command2", "コンボボックスの内容をクリップボードへコピー", Pointer::click},
+                                  });
 }
 
 TEST_F(VerTest, BoldLabelsFallBackToAnInstalledJapaneseFont)
@@ -259,10 +246,7 @@ TEST_F(VerTest, BoldLabelsFallBackToAnInstalledJapaneseFont)
 TEST_F(VerTest, NoCaptionIsCut)
 {
     Ver ver(fake.platform, nullptr);
-    for (const QLabel* label : ver.findChildren<QLabel*>()) {
-        SCOPED_TRACE(label->objectName().toStdString());
-        EXPECT_GE(label->width(), label->sizeHint().width());
-    }
+    test::expectNoCaptionCut(ver);
 }
 
 } // namespace
