@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The settings window in the real program: its size, its digit rows on screen, the
-# keyboard path to a count, its menus and the help window.
+# keyboard path to a count, its menus and the help window. Saving on close is a
+# start-up case.
 # shellcheck source=tests/desktop/lib.sh
 . "$(dirname "$0")/lib.sh"
 
@@ -102,18 +103,8 @@ help_opens_at_topic_12_from_the_menu() {
     wait_window "zok ヘルプ - 起爆時間の設定画面" "$ZOK_PID" >/dev/null
 }
 
-closing_saves_the_settings() {
-    open_settings
-    write_data_file "$PROGRAM" "zok ver.1.00" "load" "TRUE" "RD" "w"
-    printf 'zok ver.1.00\r\nstart\r\n' > "$PROGRAM/zokdata.dat"
-    close_window "$SETTEI"
-    wait_exit "$ZOK_PID"
-    assert_data_file "$PROGRAM" "zok ver.1.00" "load" "FALSE" "LU" "n"
-}
-
 run_case "window size and digit rows" window_size_and_rows
 run_case "keyboard sets a duration and Enter starts" keyboard_sets_a_duration_and_enter_starts
 run_case "menu bar opens with Japanese captions" menu_bar_opens_with_japanese_captions
 run_case "help opens at topic 12 from the menu" help_opens_at_topic_12_from_the_menu
-run_case "closing saves the settings" closing_saves_the_settings
 finish_cases
