@@ -99,13 +99,18 @@ void DrawPair(GlyphSet set, int value, Cell& tens, Cell& units)
     units.setImage(Gazou::store().digit(set, split.units));
 }
 
+void DrawRowColons(GlyphSet set, TimeRow& row)
+{
+    row.colon(0).setImage(Gazou::store().colon(set));
+    row.colon(1).setImage(Gazou::store().colon(set));
+}
+
 void DrawHmsRow(GlyphSet set, int first, int second, int third, TimeRow& row)
 {
     DrawPair(set, first, row.digit(0), row.digit(1));
     DrawPair(set, second, row.digit(2), row.digit(3));
     DrawPair(set, third, row.digit(4), row.digit(5));
-    row.colon(0).setImage(Gazou::store().colon(set));
-    row.colon(1).setImage(Gazou::store().colon(set));
+    DrawRowColons(set, row);
 }
 
 void DrawCharacter(GlyphSet set, QChar character, Cell& cell)

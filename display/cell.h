@@ -66,6 +66,8 @@ private:
 
 // The tens cell gets the glyph of value / 10, the units cell that of value % 10.
 void DrawPair(GlyphSet set, int value, Cell& tens, Cell& units);
+// The set's colon into both colon cells of the row.
+void DrawRowColons(GlyphSet set, TimeRow& row);
 // Three pairs into digit cells 0-1, 2-3, 4-5 and the set's colon into both colon cells.
 void DrawHmsRow(GlyphSet set, int first, int second, int third, TimeRow& row);
 // A digit drawn from one character of a text (a clock text, a version number): the glyph

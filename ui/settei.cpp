@@ -73,12 +73,6 @@ void markMatching(const std::array<QAction*, 4>& items, const std::array<std::st
     }
 }
 
-void setColons(TimeRow& row, GlyphSet set)
-{
-    row.colon(0).setImage(Gazou::store().colon(set));
-    row.colon(1).setImage(Gazou::store().colon(set));
-}
-
 void clearMarks(const std::array<QAction*, 4>& items)
 {
     for (QAction* item : items)
@@ -291,7 +285,7 @@ void Settei::timerTick()
     if (!focusWidget())
         nokoriber_[0]->setFocus();
     drawCurrentTime(platform_.clock.text());
-    setColons(*kibakutime_, GlyphSet::r);
+    DrawRowColons(GlyphSet::r, *kibakutime_);
     runDetonationSum();
 }
 
@@ -299,7 +293,7 @@ void Settei::timerTick()
 // and the detonation sum reads the current time from those tags.
 void Settei::drawCurrentTime(QString text)
 {
-    setColons(*nowtime_, GlyphSet::g);
+    DrawRowColons(GlyphSet::g, *nowtime_);
     if (text.size() != 8)
         text.prepend(QLatin1Char('0'));
     const std::array<int, 6> positions{0, 1, 3, 4, 6, 7};
@@ -334,7 +328,7 @@ void Settei::barChanged(int index)
 
     const GlyphSet set = glyphSetOf(bandOf(hours, minutes));
     DrawHmsRow(set, hours, minutes, nokoriber_[2]->value(), *nokoritime_);
-    setColons(*kibakutime_, GlyphSet::r);
+    DrawRowColons(GlyphSet::r, *kibakutime_);
     runDetonationSum();
 }
 

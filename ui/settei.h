@@ -49,8 +49,6 @@ public:
     Joutai* statusWindow() const { return joutai_.data(); }
     void closeStatusWindow();
 
-    const QString& helpFile() const { return helpFile_; }
-
 protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
