@@ -1,33 +1,13 @@
 #pragma once
 
+#include "app/datafile.h"
 #include "core/hms.h"
 
 #include <QString>
 
-#include <string>
-
 namespace zok {
 
 class Dialogs;
-
-// The three settings that outlive the process.
-struct Settings {
-    bool temae = false;           // the counter stays above other windows
-    std::string ichi = "LU";      // home corner: LU, RU, LD, RD
-    std::string kaihimode = "n";  // avoidance: h, w, d, n
-    friend bool operator==(const Settings&, const Settings&) = default;
-};
-
-enum class ReadOutcome { firstRun, loaded, versionMismatch, damaged, missing, tooShort };
-
-// Reads the data file into settings. CR LF, LF and CR all end a line; lines are
-// compared whole and exactly.
-ReadOutcome readDataFile(const QString& path, Settings& settings);
-
-// Writes the five-line saved shape through a temporary file in the same folder,
-// so the old file stays whole when anything fails. On failure returns false and
-// puts the system's reason into error.
-bool writeDataFile(const QString& path, const Settings& settings, QString* error);
 
 // The state every window shares: the settings, the detonation time and the remaining time.
 class Sengen {

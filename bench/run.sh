@@ -30,11 +30,11 @@ finish() {
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
-    "$source/tests/desktop/session.sh" stop "$work/session.env"
+    "$source/scripts/session.sh" stop "$work/session.env"
     rm -rf "$work"
 }
 trap finish EXIT
-"$source/tests/desktop/session.sh" start "$work/session.env" >/dev/null
+"$source/scripts/session.sh" start "$work/session.env" >/dev/null
 # shellcheck disable=SC1091
 . "$work/session.env"
 

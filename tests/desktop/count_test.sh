@@ -5,7 +5,6 @@
 . "$(dirname "$0")/lib.sh"
 
 version="zok ver.1.00"
-faketime_library=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
 
 # start_count FOLDER KEY...: starts zok, types the keys into the settings window's scroll
 # bars (the hours bar has the focus), presses Enter for Start and sets COUNTER.
@@ -48,11 +47,6 @@ assert_state() {
 
 assert_no_state() {
     ! wm_state "$1" | grep -q "_NET_WM_STATE_$2" || fail "$3: $2 in $(wm_state "$1")"
-}
-
-# pixel X Y: the colour of a screen pixel as six hex digits.
-pixel() {
-    import -window root -crop "1x1+$1+$2" -depth 8 txt:- | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1
 }
 
 # The counter counts one minute: before its first tick it shows a yellow 01:00, and once
@@ -182,7 +176,7 @@ count_to_the_explosion() {
     local folder bakuhatu stacking
     folder=$(new_program_folder)
     printf '%s\n' "$version" load TRUE RU d > "$folder/zokdata.dat"
-    FAKETIME="@2030-06-01 23:59:30" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$faketime_library \
+    FAKETIME="@2030-06-01 23:59:30" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$(faketime_library) \
         start_count "$folder" "${one_minute[@]}"
     assert_counts_one_minute
     assert_state "$COUNTER" ABOVE "counter with TRUE"
@@ -206,7 +200,7 @@ clock_change_ends_the_count() {
     write_data_file "$folder" "$version" load FALSE LU n
     clock=$CASE_DIR/clock
     echo "+0" > "$clock"
-    FAKETIME_TIMESTAMP_FILE=$clock FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$faketime_library \
+    FAKETIME_TIMESTAMP_FILE=$clock FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$(faketime_library) \
         start_count "$folder" "${one_minute[@]}"
     echo "+1h" > "$clock"
     box=$(wait_window カウントエラー "$ZOK_PID")

@@ -234,6 +234,24 @@ close_window() {
     press "$1" alt+F4
 }
 
+# pixel X Y [IMAGE]: the colour of a pixel as RRGGBB (upper case), of the screen or of a
+# screenshot file.
+pixel() {
+    if [ -n "${3:-}" ]; then
+        convert "$3" -crop "1x1+$1+$2" +repage -depth 8 txt:-
+    else
+        import -window root -crop "1x1+$1+$2" -depth 8 txt:-
+    fi | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1 | tr 'a-f' 'A-F'
+}
+
+# libfaketime's library, wherever this architecture keeps it.
+faketime_library() {
+    local library
+    library=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime\.so\.1$' | head -n 1)
+    [ -n "$library" ] || fail "libfaketime is not installed"
+    echo "$library"
+}
+
 screenshot() {
     local name
     name=$(printf '%s' "$1" | tr -cs 'A-Za-z0-9' '-')

@@ -30,7 +30,7 @@ keep_shot() {
 
 # assert_pixel SHOT X Y RRGGBB WHAT: the colour at a client point of a screenshot.
 assert_pixel() {
-    assert_eq "$4" "$(convert "$1" -crop "1x1+$2+$3" +repage -format '%[hex:p{0,0}]' info:)" "$5 at $2,$3"
+    assert_eq "$4" "$(pixel "$2" "$3" "$1")" "$5 at $2,$3"
 }
 
 assert_client_size() {
@@ -42,7 +42,7 @@ wait_shot() {
     local shot deadline=$((SECONDS + ZOK_WAIT))
     while :; do
         shot=$(keep_shot "$1" "$2")
-        [ "$(convert "$shot" -crop "1x1+$3+$4" +repage -format '%[hex:p{0,0}]' info:)" != "$5" ] || break
+        [ "$(pixel "$3" "$4" "$shot")" != "$5" ] || break
         [ "$SECONDS" -lt "$deadline" ] || fail "$2: $3,$4 never showed $5"
         sleep 0.1
     done

@@ -17,11 +17,6 @@ open_settings() {
     MENU_H=$((WIN_H - CLIENT_HEIGHT))
 }
 
-# pixel X Y: the colour of a screen pixel as RRGGBB.
-pixel() {
-    import -window root -crop "1x1+$1+$2" -depth 8 txt:- | sed -n 's/.*#\([0-9A-F]\{6\}\).*/\1/p'
-}
-
 # row_pixel ROW_LEFT ROW_TOP CELL SEG_X SEG_Y: a pixel of a digit cell of a row in the
 # client area, by the cell's index and a point of its 12 x 18 glyph.
 row_pixel() {

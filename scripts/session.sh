@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Starts or stops the X session the desktop tests share: Xvfb 1024x768, openbox,
-# and a tint2 panel that reserves the bottom 30 pixels (work area 1024x738).
+# Starts or stops a virtual X session: Xvfb 1024x768, openbox, and a tint2 panel that
+# reserves the bottom 30 pixels (work area 1024x738). The desktop tests, the run command
+# and the benchmark share it.
+# Usage: session.sh start|stop ENV_FILE; start writes DISPLAY and the servers' ids to
+# ENV_FILE (source it), stop ends the session that ENV_FILE records.
 set -euo pipefail
 action=$1
 env_file=$2
