@@ -12,11 +12,11 @@ Sengen::Sengen(Dialogs& dialogs)
 bool Sengen::SaveData()
 {
     QString reason;
-    if (writeDataFile(dataFile_, settings, &reason))
+    if (writeDataFile(files.dataFile, settings, &reason))
         return true;
     dialogs_.message(MessageIcon::error, QStringLiteral("保存エラー"),
                      QStringLiteral("設定を保存できませんでした。\n%1\n%2\n以前の設定ファイルはそのまま残っています。")
-                         .arg(dataFile_, reason));
+                         .arg(files.dataFile, reason));
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/datafile.h"
+#include "app/files.h"
 #include "core/hms.h"
 
 #include <QString>
@@ -9,7 +10,8 @@ namespace zok {
 
 class Dialogs;
 
-// The state every window shares: the settings, the detonation time and the remaining time.
+// The state every window shares: the settings, the detonation time, the remaining time and
+// where the program's files are.
 class Sengen {
 public:
     explicit Sengen(Dialogs& dialogs);
@@ -17,14 +19,12 @@ public:
     Settings settings;
     Hms kibaku;
     Hms nokori;
+    ProgramFiles files;
 
-    const QString& dataFile() const { return dataFile_; }
-    void setDataFile(const QString& path) { dataFile_ = path; }
     // Writes the settings; a failure is told to the user and the old file is kept.
     bool SaveData();
 
 private:
-    QString dataFile_;
     Dialogs& dialogs_;
 };
 

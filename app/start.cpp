@@ -1,12 +1,12 @@
 #include "app/start.h"
 
+#include "app/files.h"
 #include "app/sengen.h"
 #include "platform/seams.h"
-#include "ui/settei.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <QWidget>
 
 namespace zok {
 
@@ -58,41 +58,17 @@ void comeForward()
 
 } // namespace
 
-QString withTrailingSeparator(const QString& folder)
-{
-    const QString native = QDir::toNativeSeparators(folder);
-    const QChar separator = QDir::separator();
-    return native.endsWith(separator) ? native : native + separator;
-}
-
-QString AppDir()
-{
-    const QFileInfo executable(QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath());
-    return withTrailingSeparator(executable.absolutePath());
-}
-
-QString helpFilePath()
-{
-    return AppDir() + QStringLiteral("zok.html");
-}
-
-void Main(Platform& platform, Sengen& sengen)
+bool Main(Platform& platform, Sengen& sengen, const QString& programFolder)
 {
     if (!platform.instance.claim()) {
         platform.dialogs.message(MessageIcon::warning, appTitle, QStringLiteral("二重起動はできません"));
         platform.instance.askRunningCopyToComeForward();
-        platform.end.now(1);
-        return;
+        return false;
     }
     platform.instance.onComeForwardRequest(comeForward);
 
-    sengen.setDataFile(AppDir() + QStringLiteral("zokdata.dat"));
-    if (!actOnOutcome(readDataFile(sengen.dataFile(), sengen.settings), sengen.dataFile(), platform.dialogs)) {
-        platform.end.now(1);
-        return;
-    }
-    auto* settei = new Settei(sengen, platform);
-    settei->show();
+    sengen.files = programFilesIn(programFolder);
+    return actOnOutcome(readDataFile(sengen.files.dataFile, sengen.settings), sengen.files.dataFile, platform.dialogs);
 }
 
 } // namespace zok

@@ -42,13 +42,13 @@ int main(int argc, char* argv[])
     BenchClock clock(fake.clock);
     zok::Platform platform{clock, fake.desktop, fake.dialogs, fake.help, fake.instance, fake.end};
     zok::Sengen sengen(fake.dialogs);
-    sengen.setDataFile(dir.filePath(QStringLiteral("zokdata.dat")));
+    sengen.files.dataFile = dir.filePath(QStringLiteral("zokdata.dat"));
     fake.clock.set(9, 0, 0);
     zok::Settei settei(sengen, platform);
     settei.timerTick();
     settei.findChild<QScrollBar*>(QStringLiteral("nokoriber(1)"))->setValue(30);
     settei.start();
-    zok::Tokei& tokei = *settei.counter();
+    zok::Tokei tokei(sengen, platform, sengen.nokori, *settei.commandMenu());
 
     for (int i = 1; i <= ticks; ++i) {
         if (i % 3 == 0)
@@ -56,6 +56,5 @@ int main(int argc, char* argv[])
         tokei.tick();
         QCoreApplication::processEvents();
     }
-    delete &tokei;
     return 0;
 }

@@ -1,6 +1,6 @@
 #include "display/cell.h"
 
-#include "ui/twips.h"
+#include "display/twips.h"
 
 #include <QPainter>
 
@@ -54,19 +54,19 @@ void Cell::paintEvent(QPaintEvent*)
     }
 }
 
-TimeRow::TimeRow(const QString& caption, const QString& digitName, const QString& colonName,
-                 const QPixmap& digitImage, const QPixmap& colonImage, const Twips& twips, QWidget* parent)
+TimeRow::TimeRow(const QString& caption, const QString& name, const QPixmap& digitImage, const QPixmap& colonImage,
+                 const Twips& twips, QWidget* parent)
     : QWidget(parent)
     , caption_(caption)
 {
     for (int i = 0; i < 6; ++i) {
         digits_[i] = new Cell(digitImage, Cell::Border::single, this);
-        digits_[i]->setObjectName(indexedName(digitName, i));
+        digits_[i]->setObjectName(indexedName(name + QStringLiteral("time"), i));
         digits_[i]->move(twips.x(digitOffsets[i]), 0);
     }
     for (int i = 0; i < 2; ++i) {
         colons_[i] = new Cell(colonImage, Cell::Border::single, this);
-        colons_[i]->setObjectName(indexedName(colonName, i));
+        colons_[i]->setObjectName(indexedName(name + QStringLiteral("tenten"), i));
         colons_[i]->move(twips.x(colonOffsets[i]), 0);
     }
     for (Cell* cell : digits_)

@@ -39,14 +39,14 @@ private:
 };
 
 // Six digit cells and two colon cells at the offsets of a time row (digits at 0, 210, 495,
-// 705, 990, 1200 twips, colons at 420 and 915), bordered. The cells are named
-// digitName(0..5) and colonName(0..1). The row tells assistive technology what it shows,
-// as its caption followed by the time ("残り時間 00:05:00").
+// 705, 990, 1200 twips, colons at 420 and 915), bordered. For the row named "nokori" the
+// cells are nokoritime(0..5) and nokoritenten(0..1). The row tells assistive technology
+// what it shows, as its caption followed by the time ("残り時間 00:05:00").
 class TimeRow final : public QWidget {
     Q_OBJECT
 public:
-    TimeRow(const QString& caption, const QString& digitName, const QString& colonName,
-            const QPixmap& digitImage, const QPixmap& colonImage, const Twips& twips, QWidget* parent);
+    TimeRow(const QString& caption, const QString& name, const QPixmap& digitImage, const QPixmap& colonImage,
+            const Twips& twips, QWidget* parent);
 
     Cell& digit(int index) { return *digits_[index]; }
     Cell& colon(int index) { return *colons_[index]; }

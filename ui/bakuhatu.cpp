@@ -2,8 +2,8 @@
 
 #include "display/pictures.h"
 #include "platform/seams.h"
+#include "ui/controls.h"
 #include "ui/dialogwindow.h"
-#include "ui/twips.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -18,7 +18,7 @@ Bakuhatu::Bakuhatu(Platform& platform)
 {
     setObjectName(QStringLiteral("bakuhatu"));
     setWindowTitle(QStringLiteral("爆発!!"));
-    const Twips twips(platform.desktop);
+    const Twips twips = twipsOf(platform.desktop);
     makeFixedDialogWindow(this, twips.size(1950, 1275));
 
     auto* image1 = new QLabel(this);
@@ -27,16 +27,11 @@ Bakuhatu::Bakuhatu(Platform& platform)
     image1->setGeometry(twips.rect(120, 120, 480, 480));
     image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    auto* label1 = new QLabel(QStringLiteral("爆発しました"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setGeometry(twips.rect(600, 240, 1215, 375));
+    QLabel* label1 = addLabel(this, "Label1", QStringLiteral("爆発しました"), twips.rect(600, 240, 1215, 375));
     label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
 
-    auto* command1 = new QPushButton(QStringLiteral("zokの終了"), this);
-    command1->setObjectName(QStringLiteral("Command1"));
-    command1->setGeometry(twips.rect(240, 720, 1455, 375));
-    command1->setToolTip(QStringLiteral("終了"));
-    command1->setCursor(pointerCursor(Pointer::click));
+    QPushButton* command1 = addButton(this, "Command1", QStringLiteral("zokの終了"), twips.rect(240, 720, 1455, 375),
+                                      QStringLiteral("終了"));
     command1->setDefault(true);
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
 

@@ -1,13 +1,10 @@
 #include "ui/joutai.h"
 
 #include "app/sengen.h"
-#include "app/start.h"
 #include "display/cell.h"
-#include "display/pictures.h"
 #include "platform/seams.h"
+#include "ui/controls.h"
 #include "ui/dialogwindow.h"
-#include "ui/fonts.h"
-#include "ui/twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,27 +16,18 @@ namespace {
 
 constexpr int helpTopic = 15;
 
-void addLabel(QWidget* window, const char* name, const QRect& place, const QString& caption, const QString& tip)
-{
-    auto* label = new QLabel(caption, window);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    widenToFitCaption(label);
-    label->setToolTip(tip);
-    label->setCursor(pointerCursor(Pointer::hint));
-}
-
 } // namespace
 
 Joutai::Joutai(Sengen& sengen, Platform& platform, QWidget* parent)
     : QDialog(parent)
+    , sengen_(sengen)
     , platform_(platform)
 {
     setObjectName(QStringLiteral("joutai"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(QStringLiteral("時間設定状態"));
-    makeFixedDialogWindow(this, Twips(platform.desktop).size(3420, 1245));
+    makeFixedDialogWindow(this, twipsOf(platform.desktop).size(3420, 1245));
     buildControls();
     DrawHmsRow(GlyphSet::r, sengen.kibaku.h, sengen.kibaku.m, sengen.kibaku.s, *kibakutime_);
     // Every way of closing ends in done(), which emits finished() once.
@@ -49,39 +37,29 @@ Joutai::Joutai(Sengen& sengen, Platform& platform, QWidget* parent)
 
 void Joutai::buildControls()
 {
-    const Twips twips(platform_.desktop);
+    const Twips twips = twipsOf(platform_.desktop);
     const Gazou& gazou = Gazou::store();
 
-    addLabel(this, "Label1", twips.rect(60, 75, 735, 225), QStringLiteral("残り時間"),
-             QStringLiteral("カウントしている時間"));
-    addLabel(this, "Label2", twips.rect(60, 465, 765, 225), QStringLiteral("起爆時刻"),
-             QStringLiteral("カウント終了時の時刻"));
-    addLabel(this, "Label3", twips.rect(60, 855, 735, 225), QStringLiteral("現在時刻"),
-             QStringLiteral("パソコンのシステム時刻を表示"));
-
-    auto row = [&](const QString& caption, const char* digits, const char* colons, double top) {
-        auto* timeRow = new TimeRow(caption, QLatin1String(digits), QLatin1String(colons), gazou.brack(),
-                                    gazou.tenten(), twips, this);
-        timeRow->move(twips.point(840, top));
-        return timeRow;
+    auto label = [&](const char* name, double top, double width, const QString& caption, const QString& tip) {
+        setTipAndPointer(addLabel(this, name, caption, twips.rect(60, top, width, 225)), tip, Pointer::hint);
     };
-    nokoritime_ = row(QStringLiteral("残り時間"), "nokoritime", "nokoritenten", 60);
-    kibakutime_ = row(QStringLiteral("起爆時刻"), "kibakutime", "kibakutenten", 450);
-    nowtime_ = row(QStringLiteral("現在時刻"), "nowtime", "nowtenten", 840);
+    label("Label1", 75, 735, QStringLiteral("残り時間"), QStringLiteral("カウントしている時間"));
+    label("Label2", 465, 765, QStringLiteral("起爆時刻"), QStringLiteral("カウント終了時の時刻"));
+    label("Label3", 855, 735, QStringLiteral("現在時刻"), QStringLiteral("パソコンのシステム時刻を表示"));
 
-    auto button = [&](const char* name, double top, const QString& caption) {
-        auto* command = new QPushButton(caption, this);
-        command->setObjectName(QLatin1String(name));
-        command->setGeometry(twips.rect(2400, top, 915, 345));
-        command->setCursor(pointerCursor(Pointer::click));
-        return command;
+    auto row = [&](const QString& caption, const char* name, double top) {
+        return addTimeRow(this, caption, name, gazou.brack(), gazou.tenten(), twips, twips.point(840, top));
     };
-    QPushButton* command2 = button("Command2", 240, QStringLiteral("閉じる(&C)"));
-    command2->setToolTip(QStringLiteral("この画面を閉じる"));
+    nokoritime_ = row(QStringLiteral("残り時間"), "nokori", 60);
+    kibakutime_ = row(QStringLiteral("起爆時刻"), "kibaku", 450);
+    nowtime_ = row(QStringLiteral("現在時刻"), "now", 840);
+
+    QPushButton* command2 = addButton(this, "Command2", QStringLiteral("閉じる(&C)"), twips.rect(2400, 240, 915, 345),
+                                      QStringLiteral("この画面を閉じる"));
     command2->setDefault(true);
     connect(command2, &QPushButton::clicked, this, &QDialog::close);
-    QPushButton* command1 = button("Command1", 720, QStringLiteral("ヘルプ(&H)"));
-    command1->setToolTip(QStringLiteral("この画面のヘルプを表示"));
+    QPushButton* command1 = addButton(this, "Command1", QStringLiteral("ヘルプ(&H)"), twips.rect(2400, 720, 915, 345),
+                                      QStringLiteral("この画面のヘルプを表示"));
     connect(command1, &QPushButton::clicked, this, &Joutai::showHelp);
 }
 
@@ -103,7 +81,7 @@ void Joutai::keyPressEvent(QKeyEvent* event)
 
 void Joutai::showHelp()
 {
-    platform_.help.showTopic(helpFilePath(), helpTopic);
+    platform_.help.showTopic(sengen_.files.helpFile, helpTopic);
 }
 
 } // namespace zok

@@ -31,6 +31,7 @@ private:
     void buildControls();
     void showHelp();
 
+    Sengen& sengen_;
     Platform& platform_;
     TimeRow* nokoritime_ = nullptr;
     TimeRow* kibakutime_ = nullptr;

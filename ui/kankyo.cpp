@@ -1,12 +1,10 @@
 #include "ui/kankyo.h"
 
 #include "app/sengen.h"
-#include "app/start.h"
-#include "display/pictures.h"
 #include "platform/seams.h"
+#include "ui/controls.h"
 #include "ui/dialogwindow.h"
 #include "ui/fonts.h"
-#include "ui/twips.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -32,8 +30,7 @@ QGroupBox* addFrame(QWidget* window, const char* name, const QRect& place, const
     auto* frame = new QGroupBox(caption, window);
     frame->setObjectName(QLatin1String(name));
     frame->setGeometry(place);
-    frame->setToolTip(tip);
-    frame->setCursor(pointerCursor(Pointer::select));
+    setTipAndPointer(frame, tip, Pointer::select);
     return frame;
 }
 
@@ -70,7 +67,7 @@ Kankyo::Kankyo(Sengen& sengen, Platform& platform, QWidget* parent)
     setObjectName(QStringLiteral("kankyo"));
     setModal(true);
     setWindowTitle(QStringLiteral("環境設定"));
-    const Twips twips(platform.desktop);
+    const Twips twips = twipsOf(platform.desktop);
     makeFixedDialogWindow(this, twips.size(5160, 1875));
 
     QGroupBox* frame1 = addFrame(this, "Frame1", twips.rect(120, 120, 1575, 1335), QStringLiteral("カウンタの位置"),
@@ -94,8 +91,7 @@ Kankyo::Kankyo(Sengen& sengen, Platform& platform, QWidget* parent)
     check1->setObjectName(QStringLiteral("Check1"));
     check1->setGeometry(twips.rect(120, 1560, 2895, 255));
     widenToFitCaption(check1);
-    check1->setToolTip(QStringLiteral("カウンタが他のウインドウによって隠れない"));
-    check1->setCursor(pointerCursor(Pointer::click));
+    setTipAndPointer(check1, QStringLiteral("カウンタが他のウインドウによって隠れない"), Pointer::click);
     check1->setChecked(draftTemae_);
     connect(check1, &QCheckBox::toggled, this, [this](bool checked) { draftTemae_ = checked; });
 
@@ -106,12 +102,7 @@ Kankyo::Kankyo(Sengen& sengen, Platform& platform, QWidget* parent)
 void Kankyo::buildButtons(const Twips& twips)
 {
     auto button = [&](const char* name, double top, const QString& caption, const QString& tip) {
-        auto* command = new QPushButton(caption, this);
-        command->setObjectName(QLatin1String(name));
-        command->setGeometry(twips.rect(4080, top, 975, 375));
-        command->setToolTip(tip);
-        command->setCursor(pointerCursor(Pointer::click));
-        return command;
+        return addButton(this, name, caption, twips.rect(4080, top, 975, 375), tip);
     };
     QPushButton* command1 = button("Command1", 360, QStringLiteral("保存(&S)"), QStringLiteral("この設定を保存して閉じる"));
     command1->setDefault(true);
@@ -134,7 +125,7 @@ void Kankyo::save()
 
 void Kankyo::showHelp()
 {
-    platform_.help.showTopic(helpFilePath(), helpTopic);
+    platform_.help.showTopic(sengen_.files.helpFile, helpTopic);
 }
 
 } // namespace zok

@@ -1,14 +1,13 @@
 #include "ui/settei.h"
 
 #include "app/sengen.h"
-#include "app/start.h"
 #include "display/cell.h"
 #include "display/pictures.h"
 #include "platform/seams.h"
+#include "ui/controls.h"
 #include "ui/dialogwindow.h"
 #include "ui/kankyo.h"
-#include "ui/tokei.h"
-#include "ui/twips.h"
+#include "ui/mnucommand.h"
 #include "ui/ver.h"
 
 #include <QCloseEvent>
@@ -25,59 +24,7 @@ namespace zok {
 
 namespace {
 
-const std::array<std::string_view, 4> cornerCodes{"LU", "RU", "LD", "RD"};
-const std::array<std::string_view, 4> avoidanceCodes{"h", "w", "d", "n"};
-
-QAction* addItem(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* item = menu->addAction(caption);
-    item->setObjectName(QString::fromLatin1(name));
-    return item;
-}
-
-QMenu* addSubmenu(QMenu* menu, const char* name, const QString& caption)
-{
-    QMenu* submenu = menu->addMenu(caption);
-    submenu->setObjectName(QString::fromLatin1(name));
-    submenu->menuAction()->setObjectName(QString::fromLatin1(name));
-    return submenu;
-}
-
-void addSeparator(QMenu* menu, const char* name)
-{
-    menu->addSeparator()->setObjectName(QString::fromLatin1(name));
-}
-
-QAction* addMarkItem(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* item = addItem(menu, name, caption);
-    item->setCheckable(true);
-    return item;
-}
-
-QLabel* addLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    return label;
-}
-
-// Marks the item whose code matches exactly; none when nothing matches.
-void markMatching(const std::array<QAction*, 4>& items, const std::array<std::string_view, 4>& codes,
-                  const std::string& code)
-{
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (codes[i] == code)
-            items[i]->setChecked(true);
-    }
-}
-
-void clearMarks(const std::array<QAction*, 4>& items)
-{
-    for (QAction* item : items)
-        item->setChecked(false);
-}
+constexpr int setteiHelpTopic = 12;
 
 } // namespace
 
@@ -93,9 +40,7 @@ Settei::Settei(Sengen& sengen, Platform& platform, QWidget* parent)
     makeFixedDialogWindow(this, QSize());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    // Load.
-    helpFile_ = helpFilePath();
-    markFromSettings();
+    // Load: the menus were marked from the settings as they were built.
     sengen_.nokori = {};
     sengen_.kibaku = {};
 
@@ -106,11 +51,9 @@ Settei::Settei(Sengen& sengen, Platform& platform, QWidget* parent)
     timer1_->start();
 }
 
-Settei::~Settei() = default;
-
 void Settei::buildControls()
 {
-    const Twips twips(platform_.desktop);
+    const Twips twips = twipsOf(platform_.desktop);
     const Gazou& gazou = Gazou::store();
     auto* client = new QWidget(this);
     client->setFixedSize(twips.size(2490, 4065));
@@ -121,9 +64,29 @@ void Settei::buildControls()
     auto* frame1 = new QGroupBox(QStringLiteral("残り時間"), client);
     frame1->setObjectName(QStringLiteral("Frame1"));
     frame1->setGeometry(twips.rect(660, 405, 1695, 1875));
-    frame1->setToolTip(QStringLiteral("カウント時間をスクロールバーで設定"));
-    frame1->setCursor(pointerCursor(Pointer::doubleArrow));
+    setTipAndPointer(frame1, QStringLiteral("カウント時間をスクロールバーで設定"), Pointer::doubleArrow);
+    buildScrollBars(frame1, twips);
+    nokoritime_ = addTimeRow(frame1, QStringLiteral("残り時間"), "nokori", gazou.digit(GlyphSet::r, 0),
+                             gazou.colon(GlyphSet::r), twips, twips.point(180, 1500));
+    nokoritime_->setCursor(Qt::ArrowCursor);
 
+    setTipAndPointer(addLabel(client, "Label2", QStringLiteral("起爆時刻"), twips.rect(45, 2520, 765, 225)),
+                     QStringLiteral("カウント終了時の時刻"), Pointer::hint);
+    kibakutime_ = addTimeRow(client, QStringLiteral("起爆時刻"), "kibaku", gazou.brack(), gazou.tenten(), twips,
+                             twips.point(840, 2400));
+    setTipAndPointer(addLabel(client, "Label3", QStringLiteral("現在時刻"), twips.rect(45, 2925, 735, 225)),
+                     QStringLiteral("パソコンのシステム時刻を表示"), Pointer::hint);
+    nowtime_ = addTimeRow(client, QStringLiteral("現在時刻"), "now", gazou.brack(), gazou.tenten(), twips,
+                          twips.point(840, 2820));
+
+    buildStartButton(client, twips);
+    setTabOrder(nokoriber_[0], nokoriber_[1]);
+    setTabOrder(nokoriber_[1], nokoriber_[2]);
+    setTabOrder(nokoriber_[2], command1_);
+}
+
+void Settei::buildScrollBars(QWidget* frame1, const Twips& twips)
+{
     const std::array<double, 3> barLefts{285, 765, 1230};
     const std::array<int, 3> barMaxima{23, 59, 59};
     for (int i = 0; i < 3; ++i) {
@@ -140,26 +103,10 @@ void Settei::buildControls()
         connect(bar, &QScrollBar::valueChanged, this, [this, i] { barChanged(i); });
         nokoriber_[i] = bar;
     }
+}
 
-    nokoritime_ = new TimeRow(QStringLiteral("残り時間"), QStringLiteral("nokoritime"), QStringLiteral("nokoritenten"),
-                              gazou.digit(GlyphSet::r, 0), gazou.colon(GlyphSet::r), twips, frame1);
-    nokoritime_->move(twips.point(180, 1500));
-    nokoritime_->setCursor(Qt::ArrowCursor);
-
-    QLabel* label2 = addLabel(client, "Label2", QStringLiteral("起爆時刻"), twips.rect(45, 2520, 765, 225));
-    label2->setToolTip(QStringLiteral("カウント終了時の時刻"));
-    label2->setCursor(pointerCursor(Pointer::hint));
-    kibakutime_ = new TimeRow(QStringLiteral("起爆時刻"), QStringLiteral("kibakutime"), QStringLiteral("kibakutenten"),
-                              gazou.brack(), gazou.tenten(), twips, client);
-    kibakutime_->move(twips.point(840, 2400));
-
-    QLabel* label3 = addLabel(client, "Label3", QStringLiteral("現在時刻"), twips.rect(45, 2925, 735, 225));
-    label3->setToolTip(QStringLiteral("パソコンのシステム時刻を表示"));
-    label3->setCursor(pointerCursor(Pointer::hint));
-    nowtime_ = new TimeRow(QStringLiteral("現在時刻"), QStringLiteral("nowtime"), QStringLiteral("nowtenten"),
-                           gazou.brack(), gazou.tenten(), twips, client);
-    nowtime_->move(twips.point(840, 2820));
-
+void Settei::buildStartButton(QWidget* client, const Twips& twips)
+{
     command1_ = new QToolButton(client);
     command1_->setObjectName(QStringLiteral("Command1"));
     command1_->setGeometry(twips.rect(120, 3270, 2265, 675));
@@ -167,15 +114,10 @@ void Settei::buildControls()
     command1_->setIconSize(QSize(20, 20));
     command1_->setText(QStringLiteral("start"));
     command1_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    command1_->setToolTip(QStringLiteral("カウントを開始"));
-    command1_->setCursor(pointerCursor(Pointer::click));
+    setTipAndPointer(command1_, QStringLiteral("カウントを開始"), Pointer::click);
     command1_->setFocusPolicy(Qt::StrongFocus);
     command1_->setEnabled(false);
     connect(command1_, &QToolButton::clicked, this, &Settei::start);
-
-    setTabOrder(nokoriber_[0], nokoriber_[1]);
-    setTabOrder(nokoriber_[1], nokoriber_[2]);
-    setTabOrder(nokoriber_[2], command1_);
 
     // Start is the default button: Enter presses it whenever it is enabled.
     for (const QKeySequence& key : {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}) {
@@ -189,91 +131,31 @@ void Settei::buildControls()
 
 void Settei::buildMenus()
 {
-    buildPopupMenu();
+    mnuCommand_ = new MnuCommand(sengen_, platform_, this);
 
-    QMenu* sousa = menuBar()->addMenu(QStringLiteral("操作(&S)"));
-    sousa->setObjectName(QStringLiteral("MnuSousa"));
-    sousa->menuAction()->setObjectName(QStringLiteral("MnuSousa"));
-    mnuStart_ = addItem(sousa, "MnuStart", QStringLiteral("start(&S)"));
+    QMenu* sousa = named(menuBar()->addMenu(QStringLiteral("操作(&S)")), "MnuSousa");
+    mnuStart_ = addMenuItem(sousa, "MnuStart", QStringLiteral("start(&S)"));
     mnuStart_->setEnabled(false);
     connect(mnuStart_, &QAction::triggered, this, &Settei::start);
-    connect(addItem(sousa, "MnuKankyou", QStringLiteral("環境設定(&K)...")), &QAction::triggered, this,
+    connect(addMenuItem(sousa, "MnuKankyou", QStringLiteral("環境設定(&K)...")), &QAction::triggered, this,
             &Settei::openPreferences);
-    connect(addItem(sousa, "MnuExit2", QStringLiteral("zokの終了(&X)")), &QAction::triggered, this, &Settei::close);
+    connect(addMenuItem(sousa, "MnuExit2", QStringLiteral("zokの終了(&X)")), &QAction::triggered, this,
+            &Settei::close);
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("ヘルプ(&H)"));
-    help->setObjectName(QStringLiteral("MnuHelp"));
-    help->menuAction()->setObjectName(QStringLiteral("MnuHelp"));
-    connect(addItem(help, "MnuMokuji", QStringLiteral("目次(&M)")), &QAction::triggered, this,
-            &Settei::showHelpContents);
-    connect(addItem(help, "MnuSetteihelp", QStringLiteral("この画面のヘルプ(&H)")), &QAction::triggered, this,
-            [this] { showHelpTopic(12); });
-    addSeparator(help, "haifun4");
-    connect(addItem(help, "MnuVer", QStringLiteral("バージョン情報(&A)...")), &QAction::triggered, this,
+    QMenu* help = named(menuBar()->addMenu(QStringLiteral("ヘルプ(&H)")), "MnuHelp");
+    connect(addMenuItem(help, "MnuMokuji", QStringLiteral("目次(&M)")), &QAction::triggered, mnuCommand_,
+            &MnuCommand::showHelpContents);
+    connect(addMenuItem(help, "MnuSetteihelp", QStringLiteral("この画面のヘルプ(&H)")), &QAction::triggered, this,
+            [this] { platform_.help.showTopic(sengen_.files.helpFile, setteiHelpTopic); });
+    addNamedSeparator(help, "haifun4");
+    connect(addMenuItem(help, "MnuVer", QStringLiteral("バージョン情報(&A)...")), &QAction::triggered, this,
             &Settei::openAbout);
-}
-
-// The counter's popup menu: built here, never shown on the bar.
-void Settei::buildPopupMenu()
-{
-    mnuCommand_ = new QMenu(QStringLiteral("コマンド"), this);
-    mnuCommand_->setObjectName(QStringLiteral("MnuCommand"));
-
-    QMenu* ido = addSubmenu(mnuCommand_, "MnuIdo", QStringLiteral("カウンタの移動(&M)"));
-    const std::array<std::pair<const char*, QString>, 4> corners{{{"MnuLU", QStringLiteral("左上(&7)")},
-                                                                  {"MnuRU", QStringLiteral("右上(&9)")},
-                                                                  {"MnuLD", QStringLiteral("左下(&1)")},
-                                                                  {"MnuRD", QStringLiteral("右下(&3)")}}};
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        cornerItems_[i] = addMarkItem(ido, corners[i].first, corners[i].second);
-        connect(cornerItems_[i], &QAction::triggered, this, [this, i] { cornerCommand(cornerCodes[i]); });
-    }
-
-    QMenu* kaihi = addSubmenu(mnuCommand_, "MnuKaihi", QStringLiteral("カウンタ回避機能(&K)"));
-    const std::array<std::pair<const char*, QString>, 4> modes{{{"MnuTate", QStringLiteral("縦に回避(&H)")},
-                                                                {"MnuYoko", QStringLiteral("横に回避(&W)")},
-                                                                {"MnuNaname", QStringLiteral("斜めに回避(&D)")},
-                                                                {"MnuNotkaihi", QStringLiteral("回避しない(&N)")}}};
-    for (std::size_t i = 0; i < modes.size(); ++i) {
-        if (i == 3)
-            addSeparator(kaihi, "haifun1");
-        avoidanceItems_[i] = addMarkItem(kaihi, modes[i].first, modes[i].second);
-        connect(avoidanceItems_[i], &QAction::triggered, this, [this, i] { avoidanceCommand(avoidanceCodes[i]); });
-    }
-
-    mnuTemae_ = addMarkItem(mnuCommand_, "MnuTemae", QStringLiteral("常に手前に表示する(&T)"));
-    connect(mnuTemae_, &QAction::triggered, this, &Settei::alwaysOnTopCommand);
-    addSeparator(mnuCommand_, "haifun2");
-    mnuJoutai_ = addItem(mnuCommand_, "MnuJoutai", QStringLiteral("時間設定状態(&J)..."));
-    connect(mnuJoutai_, &QAction::triggered, this, &Settei::openStatusWindow);
-    addSeparator(mnuCommand_, "haifun3");
-    QMenu* help2 = addSubmenu(mnuCommand_, "MnuHelp2", QStringLiteral("ヘルプ(&H)"));
-    connect(addItem(help2, "MnuMokuji2", QStringLiteral("目次(&M)")), &QAction::triggered, this,
-            &Settei::showHelpContents);
-    connect(addItem(help2, "MnuTokeihelp", QStringLiteral("この画面のヘルプ(&H)")), &QAction::triggered, this,
-            [this] { showHelpTopic(14); });
-    connect(addItem(mnuCommand_, "MnuExit", QStringLiteral("zokの終了(&X)")), &QAction::triggered, this,
-            [this] { platform_.end.now(0); });
-}
-
-void Settei::markFromSettings()
-{
-    mnuTemae_->setChecked(sengen_.settings.temae);
-    markMatching(cornerItems_, cornerCodes, sengen_.settings.ichi);
-    markMatching(avoidanceItems_, avoidanceCodes, sengen_.settings.kaihimode);
-}
-
-void Settei::remark()
-{
-    clearMarks(cornerItems_);
-    clearMarks(avoidanceItems_);
-    markFromSettings();
 }
 
 void Settei::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        remark();
+        mnuCommand_->remark();
     QMainWindow::changeEvent(event);
 }
 
@@ -320,33 +202,27 @@ void Settei::barChanged(int index)
     const auto value = static_cast<std::uint8_t>(nokoriber_[index]->value());
     (index == 0 ? sengen_.nokori.h : index == 1 ? sengen_.nokori.m : sengen_.nokori.s) = value;
 
-    const int hours = durationHours();
-    const int minutes = durationMinutes();
-    const bool startable = hours != 0 || minutes != 0;
+    const Hms set = duration();
+    const bool startable = set.h != 0 || set.m != 0;
     command1_->setEnabled(startable);
     mnuStart_->setEnabled(startable);
 
-    const GlyphSet set = glyphSetOf(bandOf(hours, minutes));
-    DrawHmsRow(set, hours, minutes, nokoriber_[2]->value(), *nokoritime_);
+    DrawHmsRow(glyphSetOf(bandOf(set.h, set.m)), set.h, set.m, set.s, *nokoritime_);
     DrawRowColons(GlyphSet::r, *kibakutime_);
     runDetonationSum();
 }
 
-int Settei::durationHours() const
+Hms Settei::duration() const
 {
-    return nokoriber_[0]->value();
-}
-
-int Settei::durationMinutes() const
-{
-    return nokoriber_[1]->value();
+    return {static_cast<std::uint8_t>(nokoriber_[0]->value()), static_cast<std::uint8_t>(nokoriber_[1]->value()),
+            static_cast<std::uint8_t>(nokoriber_[2]->value())};
 }
 
 void Settei::start()
 {
     timer1_->stop();
     hide();
-    tokei_ = new Tokei(sengen_, platform_, *this);
+    emit started(duration());
 }
 
 void Settei::closeEvent(QCloseEvent* event)
@@ -356,79 +232,19 @@ void Settei::closeEvent(QCloseEvent* event)
     platform_.end.now(0);
 }
 
-void Settei::cornerCommand(std::string_view corner)
-{
-    workrect_ = platform_.desktop.workArea();
-    clearMarks(cornerItems_);
-    if (tokei_)
-        tokei_->placeInCorner(corner, workrect_);
-    markMatching(cornerItems_, cornerCodes, std::string(corner));
-    sengen_.settings.ichi = std::string(corner);
-    sengen_.SaveData();
-}
-
-void Settei::avoidanceCommand(std::string_view mode)
-{
-    clearMarks(avoidanceItems_);
-    sengen_.settings.kaihimode = std::string(mode);
-    markMatching(avoidanceItems_, avoidanceCodes, sengen_.settings.kaihimode);
-    sengen_.SaveData();
-}
-
-// The choice follows the item's mark as it stood before the click; Qt has already
-// toggled it by the time the command runs.
-void Settei::alwaysOnTopCommand()
-{
-    const bool wasMarked = !mnuTemae_->isChecked();
-    if (tokei_)
-        tokei_->setAlwaysOnTop(!wasMarked);
-    mnuTemae_->setChecked(!wasMarked);
-    sengen_.settings.temae = !wasMarked;
-    sengen_.SaveData();
-}
-
-void Settei::openStatusWindow()
-{
-    joutai_ = new Joutai(sengen_, platform_);
-    connect(joutai_, &Joutai::closed, this, [this] { mnuJoutai_->setEnabled(true); });
-    joutai_->show();
-    mnuJoutai_->setEnabled(false);
-}
-
-bool Settei::statusWindowOpen() const
-{
-    return !mnuJoutai_->isEnabled();
-}
-
-void Settei::closeStatusWindow()
-{
-    if (joutai_)
-        joutai_->close();
-}
-
 // The dialog's close makes this window active again, which re-marks the menus; they are
 // re-marked here as well, for a window manager that activates nothing when a dialog closes.
 void Settei::openPreferences()
 {
     Kankyo kankyo(sengen_, platform_, this);
     kankyo.exec();
-    remark();
+    mnuCommand_->remark();
 }
 
 void Settei::openAbout()
 {
     Ver ver(platform_, this);
     ver.exec();
-}
-
-void Settei::showHelpContents()
-{
-    platform_.help.showContents(helpFile_);
-}
-
-void Settei::showHelpTopic(int topic)
-{
-    platform_.help.showTopic(helpFilePath(), topic);
 }
 
 } // namespace zok

@@ -3,11 +3,10 @@
 #include "app/sengen.h"
 #include "display/cell.h"
 #include "display/gazou.h"
+#include "display/twips.h"
 #include "platform/seams.h"
 #include "ui/bakuhatu.h"
-#include "ui/joutai.h"
-#include "ui/settei.h"
-#include "ui/twips.h"
+#include "ui/controls.h"
 
 #include <QCloseEvent>
 #include <QMenu>
@@ -30,18 +29,20 @@ QChar digitShown(const Cell& cell)
 
 } // namespace
 
-Tokei::Tokei(Sengen& sengen, Platform& platform, Settei& settei)
+Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
     , sengen_(sengen)
     , platform_(platform)
-    , settei_(settei)
+    , menu_(menu)
+    , statusWindow_(menu)
 {
     setObjectName(QStringLiteral("tokei"));
     setWindowTitle(QStringLiteral("zok"));
-    const Twips twips(platform.desktop);
+    const Twips twips = twipsOf(platform.desktop);
     setFixedSize(twips.size(counterWidthTwips, counterHeightTwips));
     buildCells(twips);
     platform.desktop.keepOutOfTaskbar(this);
+    menu.serveCounter(this, *this);
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -49,9 +50,10 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Settei& settei)
     connect(timer1_, &QTimer::timeout, this, &Tokei::tick);
     timer1_->start();
 
-    // Load.
+    // Load: until the first tick the duration shows as it was set, in its band.
     count_.lasttime = platform.clock.now();
-    showDuration();
+    count_.band = bandOf(duration.h, duration.m);
+    drawDigits(count_.band, duration);
     moveToCorner(sengen.settings.ichi);
     if (sengen.settings.temae)
         setAlwaysOnTop(true);
@@ -79,20 +81,6 @@ void Tokei::buildCells(const Twips& twips)
         ltime_[i]->setObjectName(QStringLiteral("Ltime(%1)").arg(i));
         ltime_[i]->move(twips.point(digitLefts[i], 90));
     }
-}
-
-// The first display is the settings window's duration row as it stands, hours and minutes
-// while there are hours, minutes and seconds otherwise.
-void Tokei::showDuration()
-{
-    const TimeRow& row = settei_.durationRow();
-    const int hours = settei_.durationHours();
-    const int firstDigit = hours > 0 ? 0 : 2;
-    for (int i = 0; i < 4; ++i)
-        ltime_[i]->setImage(*row.digit(firstDigit + i).image());
-    ltenten_[0]->setImage(*row.colon(hours > 0 ? 0 : 1).image());
-    count_.band = bandOf(hours, settei_.durationMinutes());
-    updateAccessibleText();
 }
 
 void Tokei::tick()
@@ -128,7 +116,7 @@ void Tokei::moveToCorner(std::string_view corner)
 
 void Tokei::placeInCorner(std::string_view corner, const WorkRect& work)
 {
-    const Twips twips(platform_.desktop);
+    const Twips twips = twipsOf(platform_.desktop);
     const TwipsPosition position = cornerPosition(corner, work, twips.perPixelX(), twips.perPixelY());
     // Moved while it shows rather than hidden and shown again: the window manager erases a
     // withdrawn window's states (out of the taskbar, always on top) at a moment of its own,
@@ -164,7 +152,7 @@ void Tokei::mousePressEvent(QMouseEvent* event)
 {
     if (isAvoiding() || event->button() != Qt::RightButton)
         return;
-    settei_.popupMenu()->popup(event->globalPosition().toPoint());
+    menu_.popup(event->globalPosition().toPoint());
 }
 
 void Tokei::mouseDoubleClickEvent(QMouseEvent* event)
@@ -236,12 +224,12 @@ void Tokei::drawDigits(Band band, Hms nokori)
 
 bool Tokei::statusWindowOpen()
 {
-    return settei_.statusWindowOpen();
+    return statusWindow_.statusWindowOpen();
 }
 
 void Tokei::refreshStatusWindow(Band band, Hms nokori, Hms lasttime)
 {
-    settei_.statusWindow()->refresh(band, nokori, lasttime);
+    statusWindow_.refreshStatusWindow(band, nokori, lasttime);
 }
 
 void Tokei::showColonAndBackground(bool colonShown, int background)
@@ -285,7 +273,7 @@ void Tokei::stopTimer()
 
 void Tokei::closeStatusWindow()
 {
-    settei_.closeStatusWindow();
+    statusWindow_.closeStatusWindow();
 }
 
 void Tokei::disableInput()

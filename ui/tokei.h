@@ -2,6 +2,7 @@
 
 #include "core/corner.h"
 #include "core/tick.h"
+#include "ui/mnucommand.h"
 
 #include <QWidget>
 
@@ -14,16 +15,16 @@ namespace zok {
 
 class Cell;
 class Sengen;
-class Settei;
 class Twips;
 struct Platform;
 
 // The counter: a borderless 66 x 30 window in a corner of the work area that shows the
-// remaining time and runs the countdown tick every 300 ms.
-class Tokei final : public QWidget, private TickWindow {
+// remaining time and runs the countdown tick every 300 ms. It starts from the duration it is
+// given and takes over the popup menu, through which the status window is reached.
+class Tokei final : public QWidget, public CounterPlacement, private TickWindow {
     Q_OBJECT
 public:
-    Tokei(Sengen& sengen, Platform& platform, Settei& settei);
+    Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu);
 
     // Timer1's 300 ms tick.
     void tick();
@@ -32,9 +33,8 @@ public:
     void RUmove();
     void LDmove();
     void RDmove();
-    // Places the counter flush in the corner of the given work area and shows it.
-    void placeInCorner(std::string_view corner, const WorkRect& work);
-    void setAlwaysOnTop(bool on);
+    void placeInCorner(std::string_view corner, const WorkRect& work) override;
+    void setAlwaysOnTop(bool on) override;
 
     // The double-click: jump away by the avoidance table.
     void avoid();
@@ -71,14 +71,14 @@ private:
     void saveSettings() override;
 
     void buildCells(const Twips& twips);
-    void showDuration();
     void moveToCorner(std::string_view corner);
     void setBackground(int index);
     void updateAccessibleText();
 
     Sengen& sengen_;
     Platform& platform_;
-    Settei& settei_;
+    MnuCommand& menu_;
+    StatusWindow& statusWindow_;
     CountState count_;
     QString kaihi_;
     WorkRect workrect_;

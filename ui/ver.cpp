@@ -3,9 +3,9 @@
 #include "display/cell.h"
 #include "display/pictures.h"
 #include "platform/seams.h"
+#include "ui/controls.h"
 #include "ui/dialogwindow.h"
 #include "ui/fonts.h"
-#include "ui/twips.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -41,27 +41,6 @@ QLabel* addPicture(QWidget* window, const char* name, const QRect& place, const 
     return image;
 }
 
-QLabel* addLabel(QWidget* window, const char* name, const QRect& place, const QString& caption)
-{
-    auto* label = new QLabel(caption, window);
-    label->setObjectName(QLatin1String(name));
-    label->setGeometry(place);
-    label->setFont(pGothicFont(9, true));
-    widenToFitCaption(label);
-    return label;
-}
-
-QPushButton* addButton(QWidget* window, const char* name, const QRect& place, const QString& caption,
-                       const QString& tip)
-{
-    auto* command = new QPushButton(caption, window);
-    command->setObjectName(QLatin1String(name));
-    command->setGeometry(place);
-    command->setToolTip(tip);
-    command->setCursor(pointerCursor(Pointer::click));
-    return command;
-}
-
 } // namespace
 
 Ver::Ver(Platform& platform, QWidget* parent)
@@ -70,18 +49,18 @@ Ver::Ver(Platform& platform, QWidget* parent)
     setObjectName(QStringLiteral("ver"));
     setModal(true);
     setWindowTitle(QStringLiteral("zokのバージョン情報"));
-    const Twips twips(platform.desktop);
+    const Twips twips = twipsOf(platform.desktop);
     makeFixedDialogWindow(this, twips.size(4680, 1455));
 
     buildPictures(twips);
     buildVersion(twips);
     buildContacts(twips);
 
-    QPushButton* command1 = addButton(this, "Command1", twips.rect(3600, 480, 975, 375), QStringLiteral("OK(&O)"),
+    QPushButton* command1 = addButton(this, "Command1", QStringLiteral("OK(&O)"), twips.rect(3600, 480, 975, 375),
                                       QStringLiteral("この画面を閉じる"));
     command1->setDefault(true);
     connect(command1, &QPushButton::clicked, this, &QDialog::accept);
-    command2_ = addButton(this, "Command2", twips.rect(3600, 960, 975, 375), QStringLiteral("コピー(&C)"),
+    command2_ = addButton(this, "Command2", QStringLiteral("コピー(&C)"), twips.rect(3600, 960, 975, 375),
                           QStringLiteral("コンボボックスの内容をクリップボードへコピー"));
     command2_->setEnabled(false);
     connect(command2_, &QPushButton::clicked, this, &Ver::copyContact);
@@ -103,12 +82,10 @@ Ver::Ver(Platform& platform, QWidget* parent)
 void Ver::buildPictures(const Twips& twips)
 {
     QLabel* image1 = addPicture(this, "Image1", twips.rect(120, 90, 480, 480), programIconPixmap());
-    image1->setToolTip(QStringLiteral("\"zok\"は \"Zokkelmorn\"の略です "));
-    image1->setCursor(pointerCursor(Pointer::tips));
+    setTipAndPointer(image1, QStringLiteral("\"zok\"は \"Zokkelmorn\"の略です "), Pointer::tips);
 
     image2_ = addPicture(this, "Image2", twips.rect(120, 600, 480, 480), QPixmap());
-    image2_->setToolTip(QStringLiteral("QUMELOはいつもあなたのそばにいます"));
-    image2_->setCursor(pointerCursor(Pointer::tips));
+    setTipAndPointer(image2_, QStringLiteral("QUMELOはいつもあなたのそばにいます"), Pointer::tips);
     image2_->setEnabled(false);
 
     // Outside the client area: they only hold the two pictures.
@@ -117,16 +94,15 @@ void Ver::buildPictures(const Twips& twips)
     logo2_ = addPicture(this, "logo2", twips.rect(4800, 480, 480, 480), logoPicture(2));
     logo2_->hide();
 
-    QLabel* label2 = addLabel(this, "Label2", twips.rect(0, 1200, 735, 255), QStringLiteral("QUMELO"));
+    QLabel* label2 = addLabel(this, "Label2", QStringLiteral("QUMELO"), twips.rect(0, 1200, 735, 255), pGothicFont(9, true));
     label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label2->setToolTip(QStringLiteral("クメロと読みます"));
-    label2->setCursor(pointerCursor(Pointer::tips));
+    setTipAndPointer(label2, QStringLiteral("クメロと読みます"), Pointer::tips);
 }
 
 // The version reads 0.00 at opening: bango(0), the point, bango(1), bango(2).
 void Ver::buildVersion(const Twips& twips)
 {
-    label1_ = addLabel(this, "Label1", twips.rect(720, 240, 735, 255), QStringLiteral("zok ver."));
+    label1_ = addLabel(this, "Label1", QStringLiteral("zok ver."), twips.rect(720, 240, 735, 255), pGothicFont(9, true));
     const QPixmap& zero = Gazou::store().digit(GlyphSet::g, 0);
     auto cell = [&](const QString& name, const QPixmap& image, double left, double width) {
         auto* result = new Cell(image, Cell::Border::single, this);
@@ -149,8 +125,7 @@ void Ver::buildContacts(const Twips& twips)
         combo1->addItem(QString::fromUtf8(contact.item));
     combo1->setCurrentIndex(-1);
     combo1->setGeometry(QRect(twips.point(840, 600), QSize(twips.x(2655), combo1->sizeHint().height())));
-    combo1->setToolTip(QStringLiteral("項目の内容を表示"));
-    combo1->setCursor(pointerCursor(Pointer::select));
+    setTipAndPointer(combo1, QStringLiteral("項目の内容を表示"), Pointer::select);
     connect(combo1, &QComboBox::currentIndexChanged, this, &Ver::showContact);
 
     label3_ = new QLabel(this);

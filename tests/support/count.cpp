@@ -36,7 +36,7 @@ QByteArray fileContent(const QString& path)
 void CountFixture::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
-    sengen.setDataFile(dir.filePath(QStringLiteral("zokdata.dat")));
+    sengen.files.dataFile = dir.filePath(QStringLiteral("zokdata.dat"));
     fake.clock.set(9, 0, 0);
 }
 
@@ -49,15 +49,22 @@ void CountFixture::TearDown()
 
 Tokei& CountFixture::start(int hours, int minutes, int seconds)
 {
-    counter.reset();
-    settei = std::make_unique<Settei>(sengen, fake.platform);
+    openSettingsWindow();
     settei->timerTick();
     const int values[] = {hours, minutes, seconds};
     for (int i = 0; i < 3; ++i)
         settei->findChild<QScrollBar*>(QStringLiteral("nokoriber(%1)").arg(i))->setValue(values[i]);
     settei->start();
-    counter.reset(settei->counter());
     return *counter;
+}
+
+void CountFixture::openSettingsWindow()
+{
+    counter.reset();
+    settei = std::make_unique<Settei>(sengen, fake.platform);
+    QObject::connect(settei.get(), &Settei::started, [this](Hms duration) {
+        counter = std::make_unique<Tokei>(sengen, fake.platform, duration, *settei->commandMenu());
+    });
 }
 
 void CountFixture::tickNextSecond(Tokei& tokei)
@@ -69,7 +76,7 @@ void CountFixture::tickNextSecond(Tokei& tokei)
 
 bool CountFixture::dataFileWritten() const
 {
-    return QFile::exists(sengen.dataFile());
+    return QFile::exists(sengen.files.dataFile);
 }
 
 } // namespace zok::test

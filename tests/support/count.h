@@ -2,6 +2,7 @@
 
 #include "app/sengen.h"
 #include "support/fakes.h"
+#include "ui/mnucommand.h"
 #include "ui/settei.h"
 #include "ui/tokei.h"
 
@@ -28,11 +29,15 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The settings window, wired as the program wires it: Start opens the counter.
+    void openSettingsWindow();
     // The settings window at the fake clock, the duration set on its bars, Start pressed.
     Tokei& start(int hours, int minutes, int seconds);
     // Moves the fake clock one second on and ticks.
     void tickNextSecond(Tokei& tokei);
     bool dataFileWritten() const;
+    // The popup menu, the settings window's before Start and the counter's after.
+    MnuCommand& menu() const { return *settei->commandMenu(); }
 
     QTemporaryDir dir;
     FakePlatform fake;

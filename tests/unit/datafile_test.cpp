@@ -1,5 +1,5 @@
 #include "app/sengen.h"
-#include "app/start.h"
+#include "app/files.h"
 #include "platform/seams.h"
 
 #include <QDir>
@@ -153,7 +153,7 @@ TEST(SaveData, AFailedSaveKeepsTheOldFileByteForByteAndSaysWhy)
     }
     RecordingDialogs dialogs;
     Sengen sengen(dialogs);
-    sengen.setDataFile(path);
+    sengen.files.dataFile = path;
     sengen.settings = {false, "LU", "n"};
     {
         FullDisk full;
@@ -170,7 +170,7 @@ TEST(SaveData, AFolderThatCannotHoldTheFileIsReported)
     QTemporaryDir dir;
     RecordingDialogs dialogs;
     Sengen sengen(dialogs);
-    sengen.setDataFile(dir.filePath(QStringLiteral("missing-folder/zokdata.dat")));
+    sengen.files.dataFile = dir.filePath(QStringLiteral("missing-folder/zokdata.dat"));
     EXPECT_FALSE(sengen.SaveData());
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("missing-folder/zokdata.dat")));
@@ -181,18 +181,18 @@ TEST(SaveData, ReplacesAFileThroughTheSameFolder)
     QTemporaryDir dir;
     RecordingDialogs dialogs;
     Sengen sengen(dialogs);
-    sengen.setDataFile(dir.filePath(QStringLiteral("zokdata.dat")));
+    sengen.files.dataFile = dir.filePath(QStringLiteral("zokdata.dat"));
     sengen.settings = {true, "LD", "h"};
     EXPECT_TRUE(sengen.SaveData());
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_EQ(contentOf(sengen.dataFile()), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nLD\r\nh\r\n"));
+    EXPECT_EQ(contentOf(sengen.files.dataFile), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nLD\r\nh\r\n"));
 }
 
 TEST(AppDir, EndsInExactlyOneSeparator)
 {
     const QString sep = QDir::separator();
     EXPECT_EQ(withTrailingSeparator(QStringLiteral("/")), sep);
-    EXPECT_EQ(withTrailingSeparator(QStringLiteral("/")) + QStringLiteral("zokdata.dat"),
+    EXPECT_EQ(programFilesIn(withTrailingSeparator(QStringLiteral("/"))).dataFile,
               QDir::toNativeSeparators(QStringLiteral("/zokdata.dat")));
     EXPECT_EQ(withTrailingSeparator(QStringLiteral("/opt/zok")), QDir::toNativeSeparators(QStringLiteral("/opt/zok/")));
     EXPECT_EQ(withTrailingSeparator(QStringLiteral("/opt/zok/")), QDir::toNativeSeparators(QStringLiteral("/opt/zok/")));

@@ -1,6 +1,6 @@
 #include "display/cell.h"
 
-#include "ui/twips.h"
+#include "display/twips.h"
 
 #include <gtest/gtest.h>
 
@@ -95,8 +95,7 @@ TEST(DrawCounterRow, TwoPairsAroundOneColon)
 class TimeRowTest : public ::testing::Test {
 protected:
     Twips twips{15, 15};
-    TimeRow row{QStringLiteral("残り時間"), QStringLiteral("nokoritime"), QStringLiteral("nokoritenten"),
-                store().brack(), store().tenten(), twips, nullptr};
+    TimeRow row{QStringLiteral("残り時間"), QStringLiteral("nokori"), store().brack(), store().tenten(), twips, nullptr};
 };
 
 TEST_F(TimeRowTest, CellsAreNamedAndPlacedByTheTwipsTable)

@@ -1,6 +1,5 @@
 #include "support/count.h"
 #include "display/cell.h"
-#include "ui/joutai.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,7 +22,13 @@ using test::topLevelNamed;
 
 class CommandsTest : public test::CountFixture {
 protected:
-    QAction* item(const char* name) { return settei->findChild<QAction*>(QString::fromLatin1(name)); }
+    // A menu bar item of the settings window or an item of the popup menu.
+    QAction* item(const char* name)
+    {
+        const QString objectName = QString::fromLatin1(name);
+        QAction* found = settei->findChild<QAction*>(objectName);
+        return found ? found : menu().findChild<QAction*>(objectName);
+    }
     QStringList marked(std::initializer_list<const char*> names)
     {
         QStringList result;
@@ -51,12 +56,12 @@ TEST_F(CommandsTest, CornerCommandsMoveTheCounterMarkOneItemAndSave)
         {"MnuRU", "RU", {958, 0}},   {"MnuLU", "LU", {0, 0}},
     };
     for (const Case& c : cases) {
-        QFile::remove(sengen.dataFile());
+        QFile::remove(sengen.files.dataFile);
         item(c.item)->trigger();
         EXPECT_EQ(tokei.pos(), c.place) << c.item;
         EXPECT_TRUE(tokei.isVisible());
         EXPECT_EQ(marked({"MnuLU", "MnuRU", "MnuLD", "MnuRD"}), QStringList{QLatin1String(c.item)});
-        EXPECT_EQ(fileContent(sengen.dataFile()), savedShape("FALSE", c.code, "n")) << c.item;
+        EXPECT_EQ(fileContent(sengen.files.dataFile), savedShape("FALSE", c.code, "n")) << c.item;
     }
     // A work area that moved since the counter's load is read again.
     fake.desktop.area = {60, 0, 1024, 738};
@@ -75,7 +80,7 @@ TEST_F(CommandsTest, AvoidanceCommandsMarkOneItemSaveAndLeaveTheCounter)
         item(c.item)->trigger();
         EXPECT_EQ(sengen.settings.kaihimode, c.code);
         EXPECT_EQ(marked({"MnuTate", "MnuYoko", "MnuNaname", "MnuNotkaihi"}), QStringList{QLatin1String(c.item)});
-        EXPECT_EQ(fileContent(sengen.dataFile()), savedShape("FALSE", "LU", c.code));
+        EXPECT_EQ(fileContent(sengen.files.dataFile), savedShape("FALSE", "LU", c.code));
         EXPECT_EQ(tokei.pos(), QPoint(0, 0));
     }
 }
@@ -85,10 +90,10 @@ TEST_F(CommandsTest, TwoAlwaysOnTopTogglesWriteTrueThenFalse)
     Tokei& tokei = start(0, 5, 0);
     item("MnuTemae")->trigger();
     EXPECT_TRUE(item("MnuTemae")->isChecked());
-    EXPECT_EQ(fileContent(sengen.dataFile()), savedShape("TRUE", "LU", "n"));
+    EXPECT_EQ(fileContent(sengen.files.dataFile), savedShape("TRUE", "LU", "n"));
     item("MnuTemae")->trigger();
     EXPECT_FALSE(item("MnuTemae")->isChecked());
-    EXPECT_EQ(fileContent(sengen.dataFile()), savedShape("FALSE", "LU", "n"));
+    EXPECT_EQ(fileContent(sengen.files.dataFile), savedShape("FALSE", "LU", "n"));
     using Call = std::pair<QWidget*, bool>;
     EXPECT_EQ(fake.desktop.topmostCalls, (std::vector<Call>{{&tokei, true}, {&tokei, false}}));
 }
@@ -108,9 +113,9 @@ TEST_F(CommandsTest, StatusWindowCanBeOpenedOnceAtATimeAndFollowsTheTick)
     const char* readings[] = {"01:05:08", "01:05:06"};
     for (const char* reading : readings) {
         item("MnuJoutai")->trigger();
-        ASSERT_TRUE(settei->statusWindowOpen());
+        ASSERT_TRUE(menu().statusWindowOpen());
         EXPECT_FALSE(item("MnuJoutai")->isEnabled());
-        Joutai* joutai = settei->statusWindow();
+        QWidget* joutai = topLevelNamed(QStringLiteral("joutai"));
         ASSERT_NE(joutai, nullptr);
         EXPECT_TRUE(joutai->isVisible());
         tickNextSecond(tokei);
@@ -118,8 +123,9 @@ TEST_F(CommandsTest, StatusWindowCanBeOpenedOnceAtATimeAndFollowsTheTick)
         EXPECT_EQ(static_cast<const TimeRow*>(row)->reading(), QLatin1String(reading));
         QTest::mouseClick(joutai->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
         EXPECT_TRUE(item("MnuJoutai")->isEnabled()) << "closing enables the command again";
-        EXPECT_FALSE(settei->statusWindowOpen());
+        EXPECT_FALSE(menu().statusWindowOpen());
         tickNextSecond(tokei);  // no window to refresh
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
@@ -135,7 +141,7 @@ void whenModal(std::function<void(QWidget*)> act)
 
 TEST_F(CommandsTest, PreferencesSavedShowInTheMenusOnceTheDialogCloses)
 {
-    settei = std::make_unique<Settei>(sengen, fake.platform);
+    openSettingsWindow();
     settei->show();
     settei->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(settei.get()));
@@ -146,7 +152,7 @@ TEST_F(CommandsTest, PreferencesSavedShowInTheMenusOnceTheDialogCloses)
         dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     });
     item("MnuKankyou")->trigger();
-    EXPECT_EQ(fileContent(sengen.dataFile()), savedShape("TRUE", "RD", "d"));
+    EXPECT_EQ(fileContent(sengen.files.dataFile), savedShape("TRUE", "RD", "d"));
     EXPECT_EQ(marked({"MnuLU", "MnuRU", "MnuLD", "MnuRD", "MnuTate", "MnuYoko", "MnuNaname", "MnuNotkaihi",
                       "MnuTemae"}),
               (QStringList{"MnuRD", "MnuNaname", "MnuTemae"}));
@@ -155,14 +161,13 @@ TEST_F(CommandsTest, PreferencesSavedShowInTheMenusOnceTheDialogCloses)
     settei->timerTick();
     settei->findChild<QScrollBar*>(QStringLiteral("nokoriber(1)"))->setValue(5);
     settei->start();
-    counter.reset(settei->counter());
     EXPECT_EQ(counter->pos(), QPoint(958, 708));
     EXPECT_EQ(fake.desktop.topmostCalls.back(), (std::pair<QWidget*, bool>{counter.get(), true}));
 }
 
 TEST_F(CommandsTest, AboutWindowOpensModalAndClosesWithEsc)
 {
-    settei = std::make_unique<Settei>(sengen, fake.platform);
+    openSettingsWindow();
     settei->show();
     QString caption;
     whenModal([&caption](QWidget* dialog) {

@@ -1,5 +1,4 @@
 #include "app/sengen.h"
-#include "app/start.h"
 #include "display/cell.h"
 #include "display/pictures.h"
 #include "support/controls.h"
@@ -41,6 +40,7 @@ protected:
     void SetUp() override
     {
         sengen.kibaku = {21, 10, 9};
+        sengen.files.helpFile = QStringLiteral("/opt/zok/zok.html");
         window = new Joutai(sengen, fake.platform);
         window->show();
     }
@@ -126,7 +126,7 @@ TEST_F(JoutaiTest, EscLeavesTheWindowOpen)
 TEST_F(JoutaiTest, HelpOpensTopic15)
 {
     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-    EXPECT_EQ(fake.help.requests, QStringList{QStringLiteral("topic 15 ") + helpFilePath()});
+    EXPECT_EQ(fake.help.requests, QStringList{QStringLiteral("topic 15 ") + sengen.files.helpFile});
     EXPECT_TRUE(window->isVisible());
 }
 

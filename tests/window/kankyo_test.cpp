@@ -1,5 +1,4 @@
 #include "app/sengen.h"
-#include "app/start.h"
 #include "display/pictures.h"
 #include "support/controls.h"
 #include "support/fakes.h"
@@ -55,8 +54,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        sengen.setDataFile(dir.filePath(QStringLiteral("zokdata.dat")));
-        writeBytes(sengen.dataFile(), savedLUn);
+        sengen.files = {dir.filePath(QStringLiteral("zokdata.dat")), dir.filePath(QStringLiteral("zok.html"))};
+        writeBytes(sengen.files.dataFile, savedLUn);
         sengen.settings = {false, "LU", "n"};
     }
 
@@ -139,7 +138,7 @@ TEST_F(KankyoTest, EveryCancelPathLeavesSettingsAndDataFileUntouched)
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
         EXPECT_EQ(sengen.settings, (Settings{false, "LU", "n"}));
-        EXPECT_EQ(bytesOf(sengen.dataFile()), savedLUn);
+        EXPECT_EQ(bytesOf(sengen.files.dataFile), savedLUn);
 
         auto reopened = open();
         EXPECT_EQ(checkedOptions(*reopened), QStringLiteral("Option1 Option8"));
@@ -160,7 +159,7 @@ TEST_F(KankyoTest, SaveByButtonOrEnterWritesTheDraftsAndCloses)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
         sengen.settings = {false, "LU", "n"};
-        writeBytes(sengen.dataFile(), savedLUn);
+        writeBytes(sengen.files.dataFile, savedLUn);
         auto dialog = open();
         chooseRdDiagonalOnTop(*dialog);
         // Enter goes to the focused control, as it would from the keyboard.
@@ -169,7 +168,7 @@ TEST_F(KankyoTest, SaveByButtonOrEnterWritesTheDraftsAndCloses)
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(sengen.settings, (Settings{true, "RD", "d"}));
-        EXPECT_EQ(bytesOf(sengen.dataFile()), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nd\r\n"));
+        EXPECT_EQ(bytesOf(sengen.files.dataFile), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nd\r\n"));
         EXPECT_TRUE(fake.dialogs.shown.empty());
     }
 }
@@ -188,22 +187,22 @@ TEST_F(KankyoTest, AccessKeysChooseOptionsAndTheCheckBox)
     press(Qt::Key_S);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(sengen.settings, (Settings{true, "RU", "w"}));
-    EXPECT_EQ(bytesOf(sengen.dataFile()), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRU\r\nw\r\n"));
+    EXPECT_EQ(bytesOf(sengen.files.dataFile), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRU\r\nw\r\n"));
 }
 
 TEST_F(KankyoTest, SaveWithoutChangeRewritesTheFileInItsSavedShape)
 {
-    writeBytes(sengen.dataFile(), "zok ver.1.00\r\nstart\r\n");
+    writeBytes(sengen.files.dataFile, "zok ver.1.00\r\nstart\r\n");
     auto dialog = open();
     QTest::mouseClick(control<QPushButton>(*dialog, "Command1"), Qt::LeftButton);
-    EXPECT_EQ(bytesOf(sengen.dataFile()), savedLUn);
+    EXPECT_EQ(bytesOf(sengen.files.dataFile), savedLUn);
 }
 
 TEST_F(KankyoTest, HelpOpensTopic13AndKeepsTheDialogOpen)
 {
     auto dialog = open();
     QTest::mouseClick(control<QPushButton>(*dialog, "Command3"), Qt::LeftButton);
-    EXPECT_EQ(fake.help.requests, QStringList{QStringLiteral("topic 13 ") + helpFilePath()});
+    EXPECT_EQ(fake.help.requests, QStringList{QStringLiteral("topic 13 ") + sengen.files.helpFile});
     EXPECT_TRUE(dialog->isVisible());
 }
 

@@ -1,9 +1,9 @@
 #include "app/sengen.h"
-#include "app/start.h"
 #include "display/cell.h"
 #include "support/controls.h"
 #include "support/fakes.h"
 #include "ui/helpviewer.h"
+#include "ui/mnucommand.h"
 #include "ui/settei.h"
 
 #include <QAction>
@@ -53,14 +53,16 @@ class SetteiTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        sengen.setDataFile(dir.filePath(QStringLiteral("zokdata.dat")));
+        sengen.files = {dir.filePath(QStringLiteral("zokdata.dat")), dir.filePath(QStringLiteral("zok.html"))};
         fake.clock.set(9, 5, 7);
     }
 
     Settei& window()
     {
-        if (!settei)
+        if (!settei) {
             settei = std::make_unique<Settei>(sengen, fake.platform);
+            QObject::connect(settei.get(), &Settei::started, [this](Hms duration) { starts.push_back(duration); });
+        }
         return *settei;
     }
     const TimeRow& row(const char* digitName)
@@ -81,6 +83,7 @@ protected:
     FakePlatform fake;
     Sengen sengen{fake.dialogs};
     std::unique_ptr<Settei> settei;
+    std::vector<Hms> starts;  // the durations Start asked the counter for
 };
 
 TEST_F(SetteiTest, BeforeTheFirstTickOnlyTheRedZeroDurationShows)
@@ -211,7 +214,7 @@ TEST_F(SetteiTest, KeyboardSetsTheDurationAndEnterStarts)
     EXPECT_EQ(QApplication::focusWidget(), startButton());
     QTest::keyClick(&window(), Qt::Key_Return);
     EXPECT_FALSE(window().isVisible());
-    EXPECT_NE(window().counter(), nullptr);
+    EXPECT_EQ(starts, std::vector<Hms>{(Hms{0, 1, 0})});
 }
 
 TEST_F(SetteiTest, EnterDoesNothingWhileStartIsDisabled)
@@ -221,7 +224,7 @@ TEST_F(SetteiTest, EnterDoesNothingWhileStartIsDisabled)
     setDuration(0, 0, 30);
     QTest::keyClick(&window(), Qt::Key_Return);
     EXPECT_TRUE(window().isVisible());
-    EXPECT_EQ(window().counter(), nullptr);
+    EXPECT_TRUE(starts.empty());
 }
 
 TEST_F(SetteiTest, StartFreezesTheRowsAndTheDetonationTime)
@@ -243,7 +246,7 @@ TEST_F(SetteiTest, ClosingSavesThenEnds)
     sengen.settings = {true, "RD", "w"};
     window().show();
     window().close();
-    QFile file(sengen.dataFile());
+    QFile file(sengen.files.dataFile);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nw\r\n"));
     EXPECT_EQ(fake.end.calls, std::vector<int>{0});
@@ -253,7 +256,7 @@ TEST_F(SetteiTest, MenuBarExitClosesTheWindowWhichSaves)
 {
     window().show();
     item("MnuExit2")->trigger();
-    EXPECT_TRUE(QFile::exists(sengen.dataFile()));
+    EXPECT_TRUE(QFile::exists(sengen.files.dataFile));
     EXPECT_TRUE(fake.end.ended());
 }
 
@@ -263,7 +266,7 @@ TEST_F(SetteiTest, HelpCommandsAskForContentsAndTheirTopic)
     item("MnuSetteihelp")->trigger();
     item("MnuMokuji2")->trigger();
     item("MnuTokeihelp")->trigger();
-    const QString file = helpFilePath();
+    const QString file = sengen.files.helpFile;
     EXPECT_EQ(fake.help.requests, (QStringList{"contents " + file, "topic 12 " + file, "contents " + file,
                                                "topic 14 " + file}));
 }
@@ -316,11 +319,11 @@ TEST_F(SetteiTest, MenuTreeHasItsNamesCaptionsAndInitialStates)
     for (QAction* action : window().menuBar()->actions())
         bar << action->text();
     EXPECT_EQ(bar, (QStringList{"操作(&S)", "ヘルプ(&H)"}));
-    EXPECT_EQ(window().popupMenu()->objectName(), QStringLiteral("MnuCommand"));
-    EXPECT_EQ(window().popupMenu()->title(), QStringLiteral("コマンド"));
+    EXPECT_EQ(window().commandMenu()->objectName(), QStringLiteral("MnuCommand"));
+    EXPECT_EQ(window().commandMenu()->title(), QStringLiteral("コマンド"));
 
     QStringList popup;
-    for (QAction* action : window().popupMenu()->actions())
+    for (QAction* action : window().commandMenu()->actions())
         popup << (action->isSeparator() ? QStringLiteral("-") : action->objectName());
     EXPECT_EQ(popup, (QStringList{"MnuIdo", "MnuKaihi", "MnuTemae", "-", "MnuJoutai", "-", "MnuHelp2", "MnuExit"}));
     QStringList kaihi;

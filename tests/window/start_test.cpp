@@ -1,11 +1,10 @@
+#include "app/files.h"
 #include "app/sengen.h"
 #include "app/start.h"
 #include "support/fakes.h"
 
-#include <QApplication>
 #include <QFile>
-#include <QLockFile>
-#include <QWidget>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -16,55 +15,30 @@ namespace {
 
 using test::FakePlatform;
 
-// Start-up finds its data file beside the program, here the test program. A lock keeps
-// tests that run at the same time from using that file together.
-class DataFileBesideProgram {
+// A program folder of its own for each start, as AppDir gives it.
+class ProgramFolder {
 public:
-    DataFileBesideProgram()
-        : lock_(path() + QStringLiteral(".testlock"))
-    {
-        lock_.lock();
-        QFile::remove(path());
-    }
-    ~DataFileBesideProgram() { QFile::remove(path()); }
-
-    static QString path() { return AppDir() + QStringLiteral("zokdata.dat"); }
+    QString path() const { return withTrailingSeparator(dir_.path()); }
+    QString dataFile() const { return path() + QStringLiteral("zokdata.dat"); }
 
     void write(const QByteArray& content)
     {
-        QFile file(path());
+        QFile file(dataFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
 
     std::optional<QByteArray> content() const
     {
-        QFile file(path());
+        QFile file(dataFile());
         if (!file.open(QIODevice::ReadOnly))
             return std::nullopt;
         return file.readAll();
     }
 
 private:
-    QLockFile lock_;
+    QTemporaryDir dir_;
 };
-
-QWidget* shownSettingsWindow()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String("settei") && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
-void closeSettingsWindows()
-{
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == QLatin1String("settei"))
-            delete window;
-    }
-}
 
 const QByteArray firstRun = "zok ver.1.00\r\nstart\r\n";
 const QByteArray loadedTrueRdW = "zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nw\r\n";
@@ -78,8 +52,8 @@ struct StartCase {
     const char* name;
     std::optional<QByteArray> dataFile;  // none: no data file at all
     std::optional<test::ShownMessage> message;
-    bool settingsWindowOpens;
-    Settings settings;  // after start-up, where the window opens
+    bool goesOn;
+    Settings settings;  // after start-up, where it goes on
 };
 
 TEST(Start, MessagesAndOutcomeForEachDataFile)
@@ -99,13 +73,13 @@ TEST(Start, MessagesAndOutcomeForEachDataFile)
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
-        DataFileBesideProgram file;
+        ProgramFolder folder;
         if (c.dataFile)
-            file.write(*c.dataFile);
+            folder.write(*c.dataFile);
         FakePlatform fake;
         Sengen sengen(fake.platform.dialogs);
 
-        Main(fake.platform, sengen);
+        const bool goesOn = Main(fake.platform, sengen, folder.path());
 
         if (c.message) {
             ASSERT_EQ(fake.dialogs.shown.size(), 1u);
@@ -115,16 +89,14 @@ TEST(Start, MessagesAndOutcomeForEachDataFile)
         } else {
             EXPECT_TRUE(fake.dialogs.shown.empty());
         }
-        EXPECT_EQ(shownSettingsWindow() != nullptr, c.settingsWindowOpens);
-        if (c.settingsWindowOpens) {
-            EXPECT_FALSE(fake.end.ended());
+        EXPECT_EQ(goesOn, c.goesOn);
+        if (c.goesOn) {
             EXPECT_EQ(sengen.settings, c.settings);
-        } else {
-            ASSERT_EQ(fake.end.calls.size(), 1u);
-            EXPECT_NE(fake.end.calls[0], 0) << "a refused start must not report success";
+            EXPECT_EQ(sengen.files.dataFile, folder.dataFile());
+            EXPECT_EQ(sengen.files.helpFile, folder.path() + QStringLiteral("zok.html"));
         }
-        EXPECT_EQ(file.content(), c.dataFile) << "start-up never writes the data file";
-        closeSettingsWindows();
+        EXPECT_FALSE(fake.end.ended()) << "start-up leaves the ending to its caller";
+        EXPECT_EQ(folder.content(), c.dataFile) << "start-up never writes the data file";
     }
 }
 
@@ -134,24 +106,20 @@ TEST(Start, MissingOrShortDataFileIsToldAndEnds)
     QStringList texts;
     for (const std::optional<QByteArray>& content :
          {std::optional<QByteArray>(), std::optional<QByteArray>("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\n")}) {
-        DataFileBesideProgram file;
+        ProgramFolder folder;
         if (content)
-            file.write(*content);
+            folder.write(*content);
         FakePlatform fake;
         Sengen sengen(fake.platform.dialogs);
 
-        Main(fake.platform, sengen);
+        EXPECT_FALSE(Main(fake.platform, sengen, folder.path()));
 
         ASSERT_EQ(fake.dialogs.shown.size(), 1u);
         EXPECT_EQ(fake.dialogs.shown[0].icon, MessageIcon::error);
         EXPECT_EQ(fake.dialogs.shown[0].caption, startupError);
-        EXPECT_TRUE(fake.dialogs.shown[0].text.contains(DataFileBesideProgram::path())) << fake.dialogs.shown[0].text.toStdString();
+        EXPECT_TRUE(fake.dialogs.shown[0].text.contains(folder.dataFile())) << fake.dialogs.shown[0].text.toStdString();
         texts << fake.dialogs.shown[0].text;
-        ASSERT_EQ(fake.end.calls.size(), 1u);
-        EXPECT_NE(fake.end.calls[0], 0);
-        EXPECT_EQ(shownSettingsWindow(), nullptr);
-        EXPECT_EQ(file.content(), content);
-        closeSettingsWindows();
+        EXPECT_EQ(folder.content(), content);
     }
     EXPECT_NE(texts[0], texts[1]) << "a missing file and a short one are told apart";
 }
@@ -159,23 +127,20 @@ TEST(Start, MissingOrShortDataFileIsToldAndEnds)
 // A second copy is refused before it looks at its data file, even a damaged one.
 TEST(Start, SecondCopyIsRefusedWithoutReadingTheDataFile)
 {
-    DataFileBesideProgram file;
-    file.write("zok ver.1.00\r\ndamaged\r\n");
+    ProgramFolder folder;
+    folder.write("zok ver.1.00\r\ndamaged\r\n");
     FakePlatform fake;
     fake.instance.othersRunning = true;
     Sengen sengen(fake.platform.dialogs);
 
-    Main(fake.platform, sengen);
+    EXPECT_FALSE(Main(fake.platform, sengen, folder.path()));
 
     ASSERT_EQ(fake.dialogs.shown.size(), 1u);
     EXPECT_EQ(fake.dialogs.shown[0].icon, MessageIcon::warning);
     EXPECT_EQ(fake.dialogs.shown[0].caption, QStringLiteral("zok"));
     EXPECT_EQ(fake.dialogs.shown[0].text, QStringLiteral("二重起動はできません"));
     EXPECT_EQ(fake.instance.comeForwardRequests, 1);
-    ASSERT_EQ(fake.end.calls.size(), 1u);
-    EXPECT_NE(fake.end.calls[0], 0);
-    EXPECT_EQ(shownSettingsWindow(), nullptr);
-    closeSettingsWindows();
+    EXPECT_TRUE(sengen.files.dataFile.isEmpty()) << "the data file is not even looked for";
 }
 
 } // namespace

@@ -242,7 +242,7 @@ TEST_F(CounterTest, UnreadablePointerKeepsTheCounterAway)
 TEST_F(CounterTest, RightPressAtHomePopsUpTheMenuAnywhere)
 {
     Tokei& tokei = start(0, 5, 0);
-    QMenu* menu = settei->popupMenu();
+    QMenu* popup = &menu();
     // Image1 where no cell covers it: the one-pixel gap after the first digit.
     const std::pair<const char*, QPoint> targets[] = {{"Ltime(0)", {1, 1}}, {"Ltenten(0)", {1, 1}}, {"Image1", {31, 10}}};
     for (const auto& [name, at] : targets) {
@@ -250,11 +250,11 @@ TEST_F(CounterTest, RightPressAtHomePopsUpTheMenuAnywhere)
         auto* widget = tokei.findChild<QWidget*>(QString::fromLatin1(name));
         QTest::mousePress(widget, Qt::LeftButton, {}, at);
         QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
-        EXPECT_FALSE(menu->isVisible());
+        EXPECT_FALSE(popup->isVisible());
         QTest::mousePress(widget, Qt::RightButton, {}, at);
-        EXPECT_TRUE(menu->isVisible());
-        EXPECT_EQ(menu->pos(), widget->mapToGlobal(at));
-        menu->hide();
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_EQ(popup->pos(), widget->mapToGlobal(at));
+        popup->hide();
     }
 }
 
@@ -264,7 +264,7 @@ TEST_F(CounterTest, RightPressWhileAvoidingShowsNoMenu)
     Tokei& tokei = start(0, 5, 0);
     doubleClick(&tokei);
     QTest::mousePress(&tokei, Qt::RightButton);
-    EXPECT_FALSE(settei->popupMenu()->isVisible());
+    EXPECT_FALSE(menu().isVisible());
 }
 
 TEST_F(CounterTest, ClosingTheCounterEndsAtOnceWithoutSaving)
@@ -303,8 +303,8 @@ TEST_F(CounterTest, MidnightPassesWithoutAMessage)
 TEST_F(CounterTest, ZeroDetonates)
 {
     Tokei& tokei = start(0, 1, 0);
-    settei->findChild<QAction*>(QStringLiteral("MnuJoutai"))->trigger();
-    ASSERT_TRUE(settei->statusWindowOpen());
+    menu().findChild<QAction*>(QStringLiteral("MnuJoutai"))->trigger();
+    ASSERT_TRUE(menu().statusWindowOpen());
     tokei.tick();
     for (int i = 0; i < 59; ++i)
         tickNextSecond(tokei);
@@ -313,7 +313,7 @@ TEST_F(CounterTest, ZeroDetonates)
     tickNextSecond(tokei);  // 9:01:00
 
     EXPECT_FALSE(tokei.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
-    EXPECT_FALSE(settei->statusWindowOpen());
+    EXPECT_FALSE(menu().statusWindowOpen());
     EXPECT_FALSE(tokei.isEnabled());
     EXPECT_TRUE(tokei.isVisible());
     EXPECT_EQ(counterReading(tokei), "r0 r0 rtenten r0 r0");
@@ -332,7 +332,7 @@ TEST_F(CounterTest, ZeroDetonates)
     doubleClick(&tokei);
     QTest::mousePress(&tokei, Qt::RightButton);
     EXPECT_EQ(tokei.kaihi(), "");
-    EXPECT_FALSE(settei->popupMenu()->isVisible());
+    EXPECT_FALSE(menu().isVisible());
 }
 
 // The pointer cannot be read in the very tick that reaches zero: the count detonates all the same.

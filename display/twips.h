@@ -4,12 +4,10 @@
 
 namespace zok {
 
-class Desktop;
-
-// Places controls by the twips of the layout tables, converted with the screen's logical DPI.
+// Places controls by the twips of the layout tables, converted to pixels with the screen's
+// twips per pixel on each axis.
 class Twips {
 public:
-    explicit Twips(Desktop& desktop);
     Twips(double perPixelX, double perPixelY);
 
     int x(double twips) const;

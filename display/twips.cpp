@@ -1,14 +1,8 @@
-#include "ui/twips.h"
+#include "display/twips.h"
 
 #include "core/corner.h"
-#include "platform/seams.h"
 
 namespace zok {
-
-Twips::Twips(Desktop& desktop)
-    : Twips(desktop.twipsPerPixelX(), desktop.twipsPerPixelY())
-{
-}
 
 Twips::Twips(double perPixelX, double perPixelY)
     : perPixelX_(perPixelX)
