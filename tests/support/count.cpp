@@ -1,22 +1,11 @@
 #include "support/count.h"
 
-#include "display/cell.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QScrollBar>
 
 namespace zok::test {
-
-QString counterReading(Tokei& tokei)
-{
-    auto glyph = [&](const char* name) { return tokei.findChild<Cell*>(QString::fromLatin1(name))->glyph().text(); };
-    const Cell* colon = tokei.findChild<Cell*>(QStringLiteral("Ltenten(0)"));
-    return QStringList{glyph("Ltime(0)"), glyph("Ltime(1)"),
-                       colon->isHidden() ? QStringLiteral("hidden") : glyph("Ltenten(0)"), glyph("Ltime(2)"),
-                       glyph("Ltime(3)")}
-        .join(u' ');
-}
 
 QWidget* topLevelNamed(const QString& name)
 {
@@ -25,12 +14,6 @@ QWidget* topLevelNamed(const QString& name)
             return window;
     }
     return nullptr;
-}
-
-QByteArray fileContent(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void CountFixture::SetUp()

@@ -14,14 +14,7 @@
 
 namespace zok::test {
 
-// What the counter's five cells show, left to right, by store name: "g0 g1 gtenten g0 g0".
-// A hidden colon reads "hidden", since the unlit colon beneath it then shows.
-QString counterReading(Tokei& tokei);
-
 QWidget* topLevelNamed(const QString& name);
-
-// The data file's bytes, empty when there is none.
-QByteArray fileContent(const QString& path);
 
 // A count on fakes: the settings window at the fake clock, a duration, Start.
 class CountFixture : public ::testing::Test {

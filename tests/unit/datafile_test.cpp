@@ -1,6 +1,7 @@
 #include "app/sengen.h"
 #include "app/files.h"
 #include "platform/seams.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,11 +21,6 @@ QString fixture(const char* name)
     return QStringLiteral(ZOK_TEST_DATA "/") + QString::fromLatin1(name);
 }
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(DataFileReader, OutcomeForEveryShape)
 {
@@ -99,7 +95,7 @@ TEST(DataFileWriter, WritesFiveCrLfLinesThatReadBackAsLoaded)
     for (const Case& c : cases) {
         QString error;
         ASSERT_TRUE(writeDataFile(path, c.settings, &error)) << error.toStdString();
-        EXPECT_EQ(contentOf(path), c.content);
+        EXPECT_EQ(test::fileBytes(path), c.content);
         Settings back;
         EXPECT_EQ(readDataFile(path, back), ReadOutcome::loaded);
         EXPECT_EQ(back, c.settings);
@@ -161,7 +157,7 @@ TEST(SaveData, AFailedSaveKeepsTheOldFileByteForByteAndSaysWhy)
     }
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(path));
-    EXPECT_EQ(contentOf(path), old);
+    EXPECT_EQ(test::fileBytes(path), old);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("zokdata.dat")});
 }
 
@@ -185,7 +181,7 @@ TEST(SaveData, ReplacesAFileThroughTheSameFolder)
     sengen.settings = {true, "LD", "h"};
     EXPECT_TRUE(sengen.SaveData());
     EXPECT_TRUE(dialogs.messages.isEmpty());
-    EXPECT_EQ(contentOf(sengen.files.dataFile), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nLD\r\nh\r\n"));
+    EXPECT_EQ(test::fileBytes(sengen.files.dataFile), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nLD\r\nh\r\n"));
 }
 
 TEST(AppDir, EndsInExactlyOneSeparator)

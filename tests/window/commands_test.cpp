@@ -1,5 +1,6 @@
 #include "support/count.h"
-#include "display/cell.h"
+#include "support/files.h"
+#include "support/rows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,7 +18,7 @@
 namespace zok {
 namespace {
 
-using test::fileContent;
+using test::fileBytes;
 using test::topLevelNamed;
 
 class CommandsTest : public test::CountFixture {
@@ -61,7 +62,7 @@ TEST_F(CommandsTest, CornerCommandsMoveTheCounterMarkOneItemAndSave)
         EXPECT_EQ(tokei.pos(), c.place) << c.item;
         EXPECT_TRUE(tokei.isVisible());
         EXPECT_EQ(marked({"MnuLU", "MnuRU", "MnuLD", "MnuRD"}), QStringList{QLatin1String(c.item)});
-        EXPECT_EQ(fileContent(sengen.files.dataFile), savedShape("FALSE", c.code, "n")) << c.item;
+        EXPECT_EQ(fileBytes(sengen.files.dataFile), savedShape("FALSE", c.code, "n")) << c.item;
     }
     // A work area that moved since the counter's load is read again.
     fake.desktop.area = {60, 0, 1024, 738};
@@ -80,7 +81,7 @@ TEST_F(CommandsTest, AvoidanceCommandsMarkOneItemSaveAndLeaveTheCounter)
         item(c.item)->trigger();
         EXPECT_EQ(sengen.settings.kaihimode, c.code);
         EXPECT_EQ(marked({"MnuTate", "MnuYoko", "MnuNaname", "MnuNotkaihi"}), QStringList{QLatin1String(c.item)});
-        EXPECT_EQ(fileContent(sengen.files.dataFile), savedShape("FALSE", "LU", c.code));
+        EXPECT_EQ(fileBytes(sengen.files.dataFile), savedShape("FALSE", "LU", c.code));
         EXPECT_EQ(tokei.pos(), QPoint(0, 0));
     }
 }
@@ -90,10 +91,10 @@ TEST_F(CommandsTest, TwoAlwaysOnTopTogglesWriteTrueThenFalse)
     Tokei& tokei = start(0, 5, 0);
     item("MnuTemae")->trigger();
     EXPECT_TRUE(item("MnuTemae")->isChecked());
-    EXPECT_EQ(fileContent(sengen.files.dataFile), savedShape("TRUE", "LU", "n"));
+    EXPECT_EQ(fileBytes(sengen.files.dataFile), savedShape("TRUE", "LU", "n"));
     item("MnuTemae")->trigger();
     EXPECT_FALSE(item("MnuTemae")->isChecked());
-    EXPECT_EQ(fileContent(sengen.files.dataFile), savedShape("FALSE", "LU", "n"));
+    EXPECT_EQ(fileBytes(sengen.files.dataFile), savedShape("FALSE", "LU", "n"));
     using Call = std::pair<QWidget*, bool>;
     EXPECT_EQ(fake.desktop.topmostCalls, (std::vector<Call>{{&tokei, true}, {&tokei, false}}));
 }
@@ -119,8 +120,7 @@ TEST_F(CommandsTest, StatusWindowCanBeOpenedOnceAtATimeAndFollowsTheTick)
         ASSERT_NE(joutai, nullptr);
         EXPECT_TRUE(joutai->isVisible());
         tickNextSecond(tokei);
-        const auto* row = joutai->findChild<Cell*>(QStringLiteral("nokoritime(0)"))->parentWidget();
-        EXPECT_EQ(static_cast<const TimeRow*>(row)->reading(), QLatin1String(reading));
+        EXPECT_EQ(test::rowGlyphs(*joutai, "nokori"), test::litRow(reading, 'g'));
         QTest::mouseClick(joutai->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
         EXPECT_TRUE(item("MnuJoutai")->isEnabled()) << "closing enables the command again";
         EXPECT_FALSE(menu().statusWindowOpen());
@@ -152,7 +152,7 @@ TEST_F(CommandsTest, PreferencesSavedShowInTheMenusOnceTheDialogCloses)
         dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
     });
     item("MnuKankyou")->trigger();
-    EXPECT_EQ(fileContent(sengen.files.dataFile), savedShape("TRUE", "RD", "d"));
+    EXPECT_EQ(fileBytes(sengen.files.dataFile), savedShape("TRUE", "RD", "d"));
     EXPECT_EQ(marked({"MnuLU", "MnuRU", "MnuLD", "MnuRD", "MnuTate", "MnuYoko", "MnuNaname", "MnuNotkaihi",
                       "MnuTemae"}),
               (QStringList{"MnuRD", "MnuNaname", "MnuTemae"}));

@@ -3,6 +3,7 @@
 #include "display/pictures.h"
 #include "support/controls.h"
 #include "support/fakes.h"
+#include "support/rows.h"
 #include "ui/joutai.h"
 
 #include <QLabel>
@@ -20,20 +21,8 @@ namespace zok {
 namespace {
 
 using test::FakePlatform;
-
-// A row's cells left to right, by the glyph each shows: "g0 g1 gtenten g0 g5 gtenten g0 g9".
-QString rowGlyphs(const QWidget& window, const char* digitName, const char* colonName)
-{
-    auto glyph = [&window](const char* name, int index) {
-        return window.findChild<Cell*>(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index))->glyph().text();
-    };
-    return QStringList{glyph(digitName, 0), glyph(digitName, 1), glyph(colonName, 0),
-                       glyph(digitName, 2), glyph(digitName, 3), glyph(colonName, 1),
-                       glyph(digitName, 4), glyph(digitName, 5)}
-        .join(QLatin1Char(' '));
-}
-
-const QString unlitRow = QStringLiteral("brack brack tenten brack brack tenten brack brack");
+using test::rowGlyphs;
+using test::unlitRow;
 
 class JoutaiTest : public ::testing::Test {
 protected:
@@ -59,10 +48,10 @@ TEST_F(JoutaiTest, OpensWithTheDetonationRowInRedAndTheOtherRowsUnlit)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("時間設定状態"));
     EXPECT_EQ(window->size(), QSize(228, 83));
     EXPECT_FALSE(window->isModal());
-    EXPECT_EQ(rowGlyphs(*window, "kibakutime", "kibakutenten"),
+    EXPECT_EQ(rowGlyphs(*window, "kibaku"),
               QStringLiteral("r2 r1 rtenten r1 r0 rtenten r0 r9"));
-    EXPECT_EQ(rowGlyphs(*window, "nokoritime", "nokoritenten"), unlitRow);
-    EXPECT_EQ(rowGlyphs(*window, "nowtime", "nowtenten"), unlitRow);
+    EXPECT_EQ(rowGlyphs(*window, "nokori"), unlitRow());
+    EXPECT_EQ(rowGlyphs(*window, "now"), unlitRow());
 }
 
 TEST_F(JoutaiTest, RefreshDrawsAllSixRemainingDigitsInTheBandsSetAndTheClockInGreen)
@@ -82,9 +71,9 @@ TEST_F(JoutaiTest, RefreshDrawsAllSixRemainingDigitsInTheBandsSetAndTheClockInGr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.remaining);
         window->refresh(c.band, c.nokori, c.lasttime);
-        EXPECT_EQ(rowGlyphs(*window, "nokoritime", "nokoritenten"), QString::fromLatin1(c.remaining));
-        EXPECT_EQ(rowGlyphs(*window, "nowtime", "nowtenten"), QString::fromLatin1(c.now));
-        EXPECT_EQ(rowGlyphs(*window, "kibakutime", "kibakutenten"),
+        EXPECT_EQ(rowGlyphs(*window, "nokori"), QString::fromLatin1(c.remaining));
+        EXPECT_EQ(rowGlyphs(*window, "now"), QString::fromLatin1(c.now));
+        EXPECT_EQ(rowGlyphs(*window, "kibaku"),
                   QStringLiteral("r2 r1 rtenten r1 r0 rtenten r0 r9"));
     }
 }

@@ -2,6 +2,7 @@
 #include "display/pictures.h"
 #include "support/controls.h"
 #include "support/fakes.h"
+#include "support/files.h"
 #include "ui/kankyo.h"
 
 #include <QCheckBox>
@@ -30,12 +31,6 @@ namespace {
 using test::FakePlatform;
 
 const QByteArray savedLUn = "zok ver.1.00\r\nload\r\nFALSE\r\nLU\r\nn\r\n";
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -138,7 +133,7 @@ TEST_F(KankyoTest, EveryCancelPathLeavesSettingsAndDataFileUntouched)
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
         EXPECT_EQ(sengen.settings, (Settings{false, "LU", "n"}));
-        EXPECT_EQ(bytesOf(sengen.files.dataFile), savedLUn);
+        EXPECT_EQ(test::fileBytes(sengen.files.dataFile), savedLUn);
 
         auto reopened = open();
         EXPECT_EQ(checkedOptions(*reopened), QStringLiteral("Option1 Option8"));
@@ -168,7 +163,7 @@ TEST_F(KankyoTest, SaveByButtonOrEnterWritesTheDraftsAndCloses)
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
         EXPECT_EQ(sengen.settings, (Settings{true, "RD", "d"}));
-        EXPECT_EQ(bytesOf(sengen.files.dataFile), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nd\r\n"));
+        EXPECT_EQ(test::fileBytes(sengen.files.dataFile), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nd\r\n"));
         EXPECT_TRUE(fake.dialogs.shown.empty());
     }
 }
@@ -187,7 +182,7 @@ TEST_F(KankyoTest, AccessKeysChooseOptionsAndTheCheckBox)
     press(Qt::Key_S);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(sengen.settings, (Settings{true, "RU", "w"}));
-    EXPECT_EQ(bytesOf(sengen.files.dataFile), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRU\r\nw\r\n"));
+    EXPECT_EQ(test::fileBytes(sengen.files.dataFile), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRU\r\nw\r\n"));
 }
 
 TEST_F(KankyoTest, SaveWithoutChangeRewritesTheFileInItsSavedShape)
@@ -195,7 +190,7 @@ TEST_F(KankyoTest, SaveWithoutChangeRewritesTheFileInItsSavedShape)
     writeBytes(sengen.files.dataFile, "zok ver.1.00\r\nstart\r\n");
     auto dialog = open();
     QTest::mouseClick(control<QPushButton>(*dialog, "Command1"), Qt::LeftButton);
-    EXPECT_EQ(bytesOf(sengen.files.dataFile), savedLUn);
+    EXPECT_EQ(test::fileBytes(sengen.files.dataFile), savedLUn);
 }
 
 TEST_F(KankyoTest, HelpOpensTopic13AndKeepsTheDialogOpen)

@@ -2,6 +2,8 @@
 #include "display/cell.h"
 #include "support/controls.h"
 #include "support/fakes.h"
+#include "support/files.h"
+#include "support/rows.h"
 #include "ui/helpviewer.h"
 #include "ui/mnucommand.h"
 #include "ui/settei.h"
@@ -23,31 +25,8 @@ namespace zok {
 namespace {
 
 using test::FakePlatform;
-
-// What a row shows: its reading and the one glyph set all of its lit cells share.
-struct RowLook {
-    QString reading;
-    QString sets;  // the distinct sets of its cells in order met, e.g. "r", "g", or "unlit"
-};
-
-RowLook lookOf(const TimeRow& row)
-{
-    QString sets;
-    auto note = [&sets](const GlyphName& name) {
-        QString set;
-        if (name.kind == GlyphName::Kind::brack || name.kind == GlyphName::Kind::tenten)
-            set = QStringLiteral("unlit");
-        else
-            set = name.text().left(1);
-        if (!sets.split(QLatin1Char(',')).contains(set))
-            sets += (sets.isEmpty() ? QString() : QStringLiteral(",")) + set;
-    };
-    for (int i = 0; i < 6; ++i)
-        note(row.digit(i).glyph());
-    for (int i = 0; i < 2; ++i)
-        note(row.colon(i).glyph());
-    return {row.reading(), sets};
-}
+using test::litRow;
+using test::unlitRow;
 
 class SetteiTest : public ::testing::Test {
 protected:
@@ -69,6 +48,7 @@ protected:
     {
         return *qobject_cast<const TimeRow*>(window().findChild<Cell*>(QStringLiteral("%1(0)").arg(QLatin1String(digitName)))->parentWidget());
     }
+    QString glyphs(const char* rowName) { return test::rowGlyphs(window(), rowName); }
     QScrollBar* bar(int index) { return window().findChild<QScrollBar*>(QStringLiteral("nokoriber(%1)").arg(index)); }
     QToolButton* startButton() { return window().findChild<QToolButton*>(QStringLiteral("Command1")); }
     QAction* item(const char* name) { return window().findChild<QAction*>(QString::fromLatin1(name)); }
@@ -90,10 +70,9 @@ TEST_F(SetteiTest, BeforeTheFirstTickOnlyTheRedZeroDurationShows)
 {
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(bar(i)->isEnabled());
-    EXPECT_EQ(lookOf(row("nokoritime")).reading, QStringLiteral("00:00:00"));
-    EXPECT_EQ(lookOf(row("nokoritime")).sets, QStringLiteral("r"));
-    EXPECT_EQ(lookOf(row("kibakutime")).sets, QStringLiteral("unlit"));
-    EXPECT_EQ(lookOf(row("nowtime")).sets, QStringLiteral("unlit"));
+    EXPECT_EQ(glyphs("nokori"), litRow("00:00:00", 'r'));
+    EXPECT_EQ(glyphs("kibaku"), unlitRow());
+    EXPECT_EQ(glyphs("now"), unlitRow());
     EXPECT_FALSE(startButton()->isEnabled());
     EXPECT_FALSE(item("MnuStart")->isEnabled());
     EXPECT_TRUE(window().findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
@@ -109,14 +88,12 @@ TEST_F(SetteiTest, TickDrawsTheClockWithLeadingZeroAndKeepsItsDigitsAsTags)
         fake.clock.set(c.h, c.m, c.s);
         window().timerTick();
         const TimeRow& now = row("nowtime");
-        EXPECT_EQ(lookOf(now).reading, QLatin1String(c.reading));
-        EXPECT_EQ(lookOf(now).sets, QStringLiteral("g"));
+        EXPECT_EQ(glyphs("now"), litRow(c.reading, 'g'));
         QString tags;
         for (int i = 0; i < 6; ++i)
             tags += now.digit(i).tag;
         EXPECT_EQ(tags, QString::fromLatin1(c.reading).remove(QLatin1Char(':')));
-        EXPECT_EQ(lookOf(row("kibakutime")).reading, QLatin1String(c.reading)) << "duration 0 detonates now";
-        EXPECT_EQ(lookOf(row("kibakutime")).sets, QStringLiteral("r"));
+        EXPECT_EQ(glyphs("kibaku"), litRow(c.reading, 'r')) << "duration 0 detonates now";
     }
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(bar(i)->isEnabled());
@@ -128,21 +105,20 @@ TEST_F(SetteiTest, StartRuleAndBandColourFollowHoursAndMinutesOnly)
     struct Case {
         int h, m, s;
         bool startable;
-        const char* set;
+        char set;
         const char* reading;
     } cases[] = {
-        {0, 0, 30, false, "r", "00:00:30"},
-        {0, 5, 30, true, "y", "00:05:30"},
-        {1, 5, 30, true, "g", "01:05:30"},
-        {1, 0, 0, true, "g", "01:00:00"},
-        {0, 0, 59, false, "r", "00:00:59"},
+        {0, 0, 30, false, 'r', "00:00:30"},
+        {0, 5, 30, true, 'y', "00:05:30"},
+        {1, 5, 30, true, 'g', "01:05:30"},
+        {1, 0, 0, true, 'g', "01:00:00"},
+        {0, 0, 59, false, 'r', "00:00:59"},
     };
     for (const Case& c : cases) {
         setDuration(c.h, c.m, c.s);
         EXPECT_EQ(startButton()->isEnabled(), c.startable) << c.reading;
         EXPECT_EQ(item("MnuStart")->isEnabled(), c.startable) << c.reading;
-        EXPECT_EQ(lookOf(row("nokoritime")).reading, QLatin1String(c.reading));
-        EXPECT_EQ(lookOf(row("nokoritime")).sets, QLatin1String(c.set)) << c.reading;
+        EXPECT_EQ(glyphs("nokori"), litRow(c.reading, c.set));
         EXPECT_EQ(sengen.nokori, (Hms{std::uint8_t(c.h), std::uint8_t(c.m), std::uint8_t(c.s)}));
     }
 }
@@ -163,13 +139,12 @@ TEST_F(SetteiTest, DetonationRowIsTheClockOnScreenPlusTheDuration)
         fake.clock.time = c.now;
         window().timerTick();
         setDuration(c.h, c.m, c.s);
-        EXPECT_EQ(lookOf(row("kibakutime")).reading, QLatin1String(c.detonation));
-        EXPECT_EQ(lookOf(row("kibakutime")).sets, QStringLiteral("r"));
+        EXPECT_EQ(glyphs("kibaku"), litRow(c.detonation, 'r'));
     }
     // The row follows the clock with the duration unchanged.
     fake.clock.set(9, 5, 8);
     window().timerTick();
-    EXPECT_EQ(lookOf(row("kibakutime")).reading, QStringLiteral("10:05:08"));
+    EXPECT_EQ(glyphs("kibaku"), litRow("10:05:08", 'r'));
     EXPECT_EQ(sengen.kibaku, (Hms{10, 5, 8}));
 }
 
@@ -177,13 +152,14 @@ TEST_F(SetteiTest, ThumbDragRedrawsAtEveryValueItPasses)
 {
     window().timerTick();
     QStringList seen;
-    QObject::connect(bar(1), &QScrollBar::valueChanged, [&] { seen << lookOf(row("nokoritime")).reading; });
+    QObject::connect(bar(1), &QScrollBar::valueChanged, [&] { seen << glyphs("nokori"); });
     bar(1)->setSliderDown(true);
     for (int position = 1; position <= 4; ++position)
         bar(1)->setSliderPosition(position);
     bar(1)->setSliderDown(false);
-    EXPECT_EQ(seen, (QStringList{"00:01:00", "00:02:00", "00:03:00", "00:04:00"}));
-    EXPECT_EQ(lookOf(row("kibakutime")).reading, QStringLiteral("09:09:07"));
+    EXPECT_EQ(seen, (QStringList{litRow("00:01:00", 'y'), litRow("00:02:00", 'y'), litRow("00:03:00", 'y'),
+                                 litRow("00:04:00", 'y')}));
+    EXPECT_EQ(glyphs("kibaku"), litRow("09:09:07", 'r'));
 }
 
 TEST_F(SetteiTest, AccessibleNamesReadTheRows)
@@ -237,7 +213,7 @@ TEST_F(SetteiTest, StartFreezesTheRowsAndTheDetonationTime)
     EXPECT_FALSE(window().findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
     fake.clock.set(9, 5, 9);
     QTest::qWait(500);
-    EXPECT_EQ(lookOf(row("nowtime")).reading, QStringLiteral("09:05:07"));
+    EXPECT_EQ(glyphs("now"), litRow("09:05:07", 'g'));
     EXPECT_EQ(sengen.kibaku, (Hms{9, 10, 7}));
 }
 
@@ -246,9 +222,7 @@ TEST_F(SetteiTest, ClosingSavesThenEnds)
     sengen.settings = {true, "RD", "w"};
     window().show();
     window().close();
-    QFile file(sengen.files.dataFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nw\r\n"));
+    EXPECT_EQ(test::fileBytes(sengen.files.dataFile), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nw\r\n"));
     EXPECT_EQ(fake.end.calls, std::vector<int>{0});
 }
 

@@ -2,6 +2,7 @@
 #include "app/sengen.h"
 #include "app/start.h"
 #include "support/fakes.h"
+#include "support/files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -28,13 +29,7 @@ public:
         file.write(content);
     }
 
-    std::optional<QByteArray> content() const
-    {
-        QFile file(dataFile());
-        if (!file.open(QIODevice::ReadOnly))
-            return std::nullopt;
-        return file.readAll();
-    }
+    std::optional<QByteArray> content() const { return test::fileBytes(dataFile()); }
 
 private:
     QTemporaryDir dir_;

@@ -1,6 +1,7 @@
 #include "app/sengen.h"
 #include "display/cell.h"
 #include "support/count.h"
+#include "support/rows.h"
 #include "ui/settei.h"
 #include "ui/tokei.h"
 
