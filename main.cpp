@@ -27,15 +27,29 @@ int main(int argc, char* argv[])
     zok::EventLoopEnd end;
     zok::Platform platform{clock, desktop, dialogs, help, instance, end};
 
+    std::unique_ptr<zok::Settei> settei;
+    std::unique_ptr<zok::Tokei> tokei;
+    bool terminated = false;
+    // A kill, logging out or Ctrl-C ends the program as its windows would: the settings window
+    // saves as it closes; start-up and a count have nothing to save.
+    zok::TerminationSignals termination([&] {
+        terminated = true;
+        if (settei && settei->isVisible())
+            settei->close();
+        else
+            end.now(0);
+    });
+
     zok::Sengen sengen(dialogs);
     if (!zok::Main(platform, sengen, zok::AppDir()))
         return 1;
+    if (terminated)
+        return 0;
 
-    zok::Settei settei(sengen, platform);
-    std::unique_ptr<zok::Tokei> tokei;
-    QObject::connect(&settei, &zok::Settei::started, [&](zok::Hms duration) {
-        tokei = std::make_unique<zok::Tokei>(sengen, platform, duration, *settei.commandMenu());
+    settei = std::make_unique<zok::Settei>(sengen, platform);
+    QObject::connect(settei.get(), &zok::Settei::started, [&](zok::Hms duration) {
+        tokei = std::make_unique<zok::Tokei>(sengen, platform, duration, *settei->commandMenu());
     });
-    settei.show();
+    settei->show();
     return QApplication::exec();
 }

@@ -52,11 +52,49 @@ Hms remainingDifference(Hms kibaku, Hms lasttime)
     return {static_cast<std::uint8_t>(h), static_cast<std::uint8_t>(m), static_cast<std::uint8_t>(s)};
 }
 
-// A tick sees every second about three times, so only a step of zero or one
-// second is ordinary; midnight is let through whatever came before it.
+namespace {
+
+constexpr int secondsPerDay = 86400;
+
+int wrappedToDay(int seconds)
+{
+    return (seconds % secondsPerDay + secondsPerDay) % secondsPerDay;
+}
+
+} // namespace
+
+// A tick sees every second about three times, so only a step of zero or one second is
+// ordinary, the step from 23:59:59 to 00:00:00 included. Any other step, a jump that lands
+// on midnight too, is a change of the clock.
 bool clockReadingAccepted(int prevSeconds, int nowSeconds)
 {
-    return nowSeconds == 0 || nowSeconds == prevSeconds || nowSeconds - 1 == prevSeconds;
+    return wrappedToDay(nowSeconds - prevSeconds) <= 1;
+}
+
+// Summer time moves the local clock by the change of its UTC offset while time itself goes on:
+// such a step is ordinary when UTC moved by zero or one second, and the detonation time moves
+// with the offset so that the count still lasts the time that was set. None: the clock changed.
+std::optional<int> detonationShift(ClockReading prev, ClockReading now)
+{
+    const int prevUtc = wrappedToDay(secondsOfDay(prev.time) - prev.utcOffset);
+    const int nowUtc = wrappedToDay(secondsOfDay(now.time) - now.utcOffset);
+    if (!clockReadingAccepted(prevUtc, nowUtc))
+        return std::nullopt;
+    return now.utcOffset - prev.utcOffset;
+}
+
+Hms shifted(Hms t, int seconds)
+{
+    const int moved = wrappedToDay(secondsOfDay(t) + seconds);
+    return {static_cast<std::uint8_t>(moved / 3600), static_cast<std::uint8_t>(moved / 60 % 60),
+            static_cast<std::uint8_t>(moved % 60)};
+}
+
+// H:mm:ss with the hour unpadded (9:05:07), the form the digit rows are drawn from.
+std::string timeText(Hms t)
+{
+    auto twoDigits = [](int value) { return std::string{char('0' + value / 10), char('0' + value % 10)}; };
+    return std::to_string(t.h) + ':' + twoDigits(t.m) + ':' + twoDigits(t.s);
 }
 
 Band bandOf(int hours, int minutes)

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace zok {
 
@@ -11,6 +13,13 @@ struct Hms {
     std::uint8_t m = 0;
     std::uint8_t s = 0;
     friend bool operator==(const Hms&, const Hms&) = default;
+};
+
+// One reading of the clock: the local time of day and how far local time is ahead of UTC.
+struct ClockReading {
+    Hms time;
+    int utcOffset = 0;  // seconds
+    friend bool operator==(const ClockReading&, const ClockReading&) = default;
 };
 
 // Which glyph colour a remaining time takes and which fields the counter shows:
@@ -30,6 +39,9 @@ int secondsOfDay(Hms t);
 Hms detonationSum(int hours, int minutes, int seconds, const ClockDigits& now);
 Hms remainingDifference(Hms kibaku, Hms lasttime);
 bool clockReadingAccepted(int prevSeconds, int nowSeconds);
+std::optional<int> detonationShift(ClockReading prev, ClockReading now);
+Hms shifted(Hms t, int seconds);
+std::string timeText(Hms t);
 Band bandOf(int hours, int minutes);
 
 } // namespace zok

@@ -33,16 +33,18 @@ void detonate(TickWindow& window)
 
 } // namespace
 
-void countdownTick(CountState& state, Hms kibaku, Hms& nokori, TickWindow& window)
+void countdownTick(CountState& state, Hms& kibaku, Hms& nokori, TickWindow& window)
 {
-    const int prev = secondsOfDay(state.lasttime);
-    const int now = secondsOfDay(window.readClock());
-    if (!clockReadingAccepted(prev, now)) {
+    const ClockReading reading = window.readClock();
+    const std::optional<int> shift = detonationShift({state.lasttime, state.utcOffset}, reading);
+    if (!shift) {
         window.endForClockChange();
         return;
     }
-    state.lasttime = window.readClock();
-    window.showClockTooltips();
+    kibaku = shifted(kibaku, *shift);
+    state.lasttime = reading.time;
+    state.utcOffset = reading.utcOffset;
+    window.showClockTooltips(reading.time);
     nokori = remainingDifference(kibaku, state.lasttime);
     state.band = bandOf(nokori.h, nokori.m);
     window.drawDigits(state.band, nokori);

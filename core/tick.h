@@ -13,10 +13,10 @@ class TickWindow {
 public:
     virtual ~TickWindow() = default;
 
-    virtual Hms readClock() = 0;
+    virtual ClockReading readClock() = 0;
     // Tells the user the clock was changed and ends the process.
     virtual void endForClockChange() = 0;
-    virtual void showClockTooltips() = 0;
+    virtual void showClockTooltips(Hms time) = 0;
     virtual void drawDigits(Band band, Hms nokori) = 0;
     virtual bool statusWindowOpen() = 0;
     virtual void refreshStatusWindow(Band band, Hms nokori, Hms lasttime) = 0;
@@ -40,11 +40,13 @@ public:
 // State the counter keeps between ticks.
 struct CountState {
     Hms lasttime;
+    int utcOffset = 0;  // of the reading lasttime came from
     Band band = Band::R;
 };
 
-// One 300 ms tick of the count. kibaku is read, nokori rewritten.
-void countdownTick(CountState& state, Hms kibaku, Hms& nokori, TickWindow& window);
+// One 300 ms tick of the count, on one reading of the clock. nokori is rewritten; kibaku
+// moves only with a change of the UTC offset (summer time).
+void countdownTick(CountState& state, Hms& kibaku, Hms& nokori, TickWindow& window);
 
 // The background for a remaining second and the avoidance state.
 int backgroundIndex(int seconds, bool avoiding);

@@ -16,7 +16,7 @@ void preferX11Backend();
 
 class SystemClock final : public Clock {
 public:
-    Hms now() override;
+    ClockReading now() override;
     QString text() override;
 };
 
@@ -53,6 +53,17 @@ private:
     QLockFile lock_;
     QLocalServer server_;
     std::function<void()> comeForward_;
+};
+
+// Turns SIGTERM, SIGHUP and SIGINT (a kill, logging out, Ctrl-C) into a call on the event
+// loop, where the program can end as its windows would end it. One for the process.
+class TerminationSignals final : public QObject {
+public:
+    explicit TerminationSignals(std::function<void()> handler);
+
+private:
+    std::function<void()> handler_;
+    int readEnd_ = -1;
 };
 
 class EventLoopEnd final : public ProcessEnd {

@@ -16,7 +16,8 @@ namespace zok {
 class Clock {
 public:
     virtual ~Clock() = default;
-    virtual Hms now() = 0;
+    // The local time of day with its offset from UTC, from one reading.
+    virtual ClockReading now() = 0;
     // The time of day as text, H:mm:ss with the hour unpadded (9:05:07).
     virtual QString text() = 0;
 };

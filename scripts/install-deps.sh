@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libxcb1-dev
     libgtest-dev libgmock-dev
     fonts-ipafont-gothic
-    xvfb xauth openbox tint2 xdotool x11-utils imagemagick faketime xclip
+    xvfb xauth openbox tint2 xdotool x11-utils imagemagick faketime tzdata xclip
     valgrind libxcb-damage0-dev
 )
 

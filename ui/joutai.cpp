@@ -29,7 +29,7 @@ Joutai::Joutai(Sengen& sengen, Platform& platform, QWidget* parent)
     setWindowTitle(QStringLiteral("時間設定状態"));
     makeFixedDialogWindow(this, twipsOf(platform.desktop).size(3420, 1245));
     buildControls();
-    DrawHmsRow(GlyphSet::r, sengen.kibaku.h, sengen.kibaku.m, sengen.kibaku.s, *kibakutime_);
+    drawDetonationTime();
     // Every way of closing ends in done(), which emits finished() once.
     connect(this, &QDialog::finished, this, &Joutai::closed);
     centreOnScreen(this);
@@ -63,8 +63,17 @@ void Joutai::buildControls()
     connect(command1, &QPushButton::clicked, this, &Joutai::showHelp);
 }
 
+void Joutai::drawDetonationTime()
+{
+    drawnKibaku_ = sengen_.kibaku;
+    DrawHmsRow(GlyphSet::r, drawnKibaku_.h, drawnKibaku_.m, drawnKibaku_.s, *kibakutime_);
+}
+
+// The detonation time moves only with a change of summer time; the row follows it then.
 void Joutai::refresh(Band band, Hms nokori, Hms lasttime)
 {
+    if (sengen_.kibaku != drawnKibaku_)
+        drawDetonationTime();
     DrawHmsRow(glyphSetOf(band), nokori.h, nokori.m, nokori.s, *nokoritime_);
     DrawHmsRow(GlyphSet::g, lasttime.h, lasttime.m, lasttime.s, *nowtime_);
 }

@@ -29,6 +29,7 @@ protected:
 
 private:
     void buildControls();
+    void drawDetonationTime();
     void showHelp();
 
     Sengen& sengen_;
@@ -36,6 +37,7 @@ private:
     TimeRow* nokoritime_ = nullptr;
     TimeRow* kibakutime_ = nullptr;
     TimeRow* nowtime_ = nullptr;
+    Hms drawnKibaku_;
 };
 
 } // namespace zok

@@ -51,7 +51,9 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
     timer1_->start();
 
     // Load: until the first tick the duration shows as it was set, in its band.
-    count_.lasttime = platform.clock.now();
+    const ClockReading reading = platform.clock.now();
+    count_.lasttime = reading.time;
+    count_.utcOffset = reading.utcOffset;
     count_.band = bandOf(duration.h, duration.m);
     drawDigits(count_.band, duration);
     moveToCorner(sengen.settings.ichi);
@@ -190,7 +192,7 @@ void Tokei::updateAccessibleText()
     setAccessibleName(QString(shown, std::size(shown)));
 }
 
-Hms Tokei::readClock()
+ClockReading Tokei::readClock()
 {
     return platform_.clock.now();
 }
@@ -204,14 +206,18 @@ void Tokei::endForClockChange()
     platform_.end.now(0);
 }
 
-void Tokei::showClockTooltips()
+// The texts change once a second; setting them on every tick would be wasted work.
+void Tokei::showClockTooltips(Hms time)
 {
-    const QString time = platform_.clock.text();
+    if (tooltipTime_ == time)
+        return;
+    tooltipTime_ = time;
+    const QString text = QString::fromStdString(timeText(time));
     for (Cell* cell : ltime_)
-        cell->setToolTip(time);
+        cell->setToolTip(text);
     for (Cell* cell : ltenten_)
-        cell->setToolTip(time);
-    image1_->setToolTip(time);
+        cell->setToolTip(text);
+    image1_->setToolTip(text);
 }
 
 void Tokei::drawDigits(Band band, Hms nokori)

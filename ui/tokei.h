@@ -51,9 +51,9 @@ protected:
 
 private:
     // The countdown tick's view of the windows.
-    Hms readClock() override;
+    ClockReading readClock() override;
     void endForClockChange() override;
-    void showClockTooltips() override;
+    void showClockTooltips(Hms time) override;
     void drawDigits(Band band, Hms nokori) override;
     bool statusWindowOpen() override;
     void refreshStatusWindow(Band band, Hms nokori, Hms lasttime) override;
@@ -83,6 +83,7 @@ private:
     QString kaihi_;
     WorkRect workrect_;
     int background_ = 0;
+    std::optional<Hms> tooltipTime_;  // none before the first tick
 
     std::array<Cell*, 4> ltime_{};
     std::array<Cell*, 2> ltenten_{};

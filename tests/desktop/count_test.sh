@@ -194,6 +194,25 @@ count_to_the_explosion() {
     assert_eq 0 "$ZOK_EXIT" "exit status after the explosion window"
 }
 
+# Summer time ends during a count of one minute: at 03:00 CEST the clock shows 02:00 CET.
+# The count goes on without a message and explodes one real minute after its start.
+count_across_the_end_of_summer_time() {
+    local folder start bakuhatu
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load FALSE LU n
+    # 2026-10-25 02:59:30 CEST, given as seconds from now: a local time of that night is ambiguous.
+    start=$(date -d "2026-10-25 00:59:30 UTC" +%s)
+    TZ=Europe/Berlin FAKETIME="+$((start - $(date +%s)))" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        LD_PRELOAD=$(faketime_library) start_count "$folder" "${one_minute[@]}"
+    local started=$SECONDS
+    bakuhatu=$(ZOK_WAIT=75 wait_window 爆発!! "$ZOK_PID")
+    [ "$(visible_windows "$ZOK_PID" | wc -l)" -eq 2 ] || fail "more than the counter and the explosion: $(visible_captions "$ZOK_PID")"
+    [ $((SECONDS - started)) -ge 55 ] || fail "exploded after $((SECONDS - started)) s, not a minute"
+    dismiss "$bakuhatu"
+    wait_exit "$ZOK_PID"
+    assert_eq 0 "$ZOK_EXIT" "exit status after the explosion window"
+}
+
 clock_change_ends_the_count() {
     local folder clock box
     folder=$(new_program_folder)
@@ -221,5 +240,6 @@ run_case "popup corner command and exit" popup_corner_command_moves_and_saves
 run_case "always on top" always_on_top
 run_case "closing the counter" closing_the_counter_ends_at_once
 run_case "count across midnight to the explosion" count_to_the_explosion
+run_case "count across the end of summer time" count_across_the_end_of_summer_time
 run_case "clock changed during a count" clock_change_ends_the_count
 finish_cases

@@ -168,6 +168,38 @@ killed_copy_does_not_block_next_start() {
     assert_only_window "$settei" "$ZOK_PID"
 }
 
+# ended_by_signal SIGNAL: a kill, logging out or Ctrl-C with the settings window open ends
+# the program as closing that window does: the first-run file becomes the saved shape.
+ended_by_signal() {
+    local folder box
+    folder=$(new_program_folder)
+    write_data_file "$folder" "${version[@]}" start
+    start_zok "$folder"
+    box=$(wait_window "$welcome" "$ZOK_PID")
+    dismiss "$box"
+    wait_window zok "$ZOK_PID" >/dev/null
+    kill -s "$1" "$ZOK_PID"
+    wait_exit "$ZOK_PID"
+    assert_eq 0 "$ZOK_EXIT" "exit status after SIG$1"
+    assert_data_file "$folder" "${version[@]}" load FALSE LU n
+}
+
+# A signal during a count ends it as closing the counter does: nothing more is saved.
+signal_during_a_count_saves_nothing() {
+    local folder settei
+    folder=$(new_program_folder)
+    printf '%s\n' "${version[@]}" load TRUE RD h > "$folder/zokdata.dat"
+    start_zok "$folder"
+    settei=$(wait_window zok "$ZOK_PID")
+    sleep 1  # the bars take input from the window's first tick on
+    press "$settei" Tab Down Return
+    wait_gone "$settei"
+    kill -s TERM "$ZOK_PID"
+    wait_exit "$ZOK_PID"
+    assert_eq 0 "$ZOK_EXIT" "exit status after SIGTERM during a count"
+    printf '%s\n' "${version[@]}" load TRUE RD h | cmp -s - "$folder/zokdata.dat" || fail "the count's end wrote the data file"
+}
+
 run_case "first run: welcome, settings window, saved on close" first_run_welcomes_then_saves_on_close
 run_case "closing saves TRUE RD w read from LF lines" saved_back_on_close '\n' TRUE RD w
 run_case "closing saves five lines, dropping extra ones" saved_back_on_close '\r\n' FALSE LD h extra
@@ -179,4 +211,8 @@ run_case "missing data file" refused_start
 run_case "second start while one runs" second_start_is_refused
 run_case "two copies started together" simultaneous_starts_run_one_copy
 run_case "lock of a killed copy" killed_copy_does_not_block_next_start
+run_case "SIGTERM with the settings window open saves" ended_by_signal TERM
+run_case "SIGHUP with the settings window open saves" ended_by_signal HUP
+run_case "SIGINT with the settings window open saves" ended_by_signal INT
+run_case "SIGTERM during a count saves nothing" signal_during_a_count_saves_nothing
 finish_cases

@@ -18,8 +18,9 @@ namespace zok::test {
 class FakeClock final : public Clock {
 public:
     Hms time;
-    Hms now() override { return time; }
-    QString text() override;
+    int utcOffset = 0;
+    ClockReading now() override { return {time, utcOffset}; }
+    QString text() override { return QString::fromStdString(timeText(time)); }
     void set(int h, int m, int s) { time = {std::uint8_t(h), std::uint8_t(m), std::uint8_t(s)}; }
 };
 

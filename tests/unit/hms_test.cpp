@@ -57,18 +57,56 @@ TEST(RemainingDifference, BorrowsAndWrapsForwardToTheNextOccurrence)
         EXPECT_EQ(remainingDifference(c.kibaku, c.lasttime), c.expected);
 }
 
-TEST(ClockRule, AcceptsStillnessOneSecondAndMidnightOnly)
+// Midnight passes as the next second of 23:59:59 (or of itself), never as a jump's landing.
+TEST(ClockRule, AcceptsStillnessAndOneSecondOnly)
 {
     struct Case {
         int prev;
         int now;
         bool accepted;
     } cases[] = {
-        {86399, 0, true}, {5000, 0, true}, {100, 101, true}, {100, 100, true}, {0, 1, true},
+        {86399, 0, true}, {5000, 0, false}, {0, 0, true}, {100, 101, true}, {100, 100, true}, {0, 1, true},
         {100, 102, false}, {100, 99, false}, {0, 86399, false}, {86398, 86399, true}, {86399, 1, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(clockReadingAccepted(c.prev, c.now), c.accepted) << c.prev << " -> " << c.now;
+}
+
+TEST(ClockRule, ShiftsTheDetonationOnlyForAChangeOfTheUtcOffset)
+{
+    struct Case {
+        ClockReading prev;
+        ClockReading now;
+        std::optional<int> shift;
+    } cases[] = {
+        {{hms(12, 0, 0), 3600}, {hms(12, 0, 1), 3600}, 0},
+        {{hms(2, 59, 59), 7200}, {hms(2, 0, 0), 3600}, -3600},
+        {{hms(2, 59, 59), 7200}, {hms(2, 59, 59), 7200}, 0},
+        {{hms(2, 59, 59), 7200}, {hms(2, 0, 1), 3600}, std::nullopt},
+        {{hms(1, 59, 59), 3600}, {hms(3, 0, 0), 7200}, 3600},
+        {{hms(1, 59, 59), 3600}, {hms(3, 0, 0), 3600}, std::nullopt},
+        {{hms(23, 59, 59), -18000}, {hms(0, 0, 0), -18000}, 0},
+        {{hms(0, 30, 0), 0}, {hms(5, 30, 0), 18000}, 18000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(timeText(c.prev.time) + " -> " + timeText(c.now.time));
+        EXPECT_EQ(detonationShift(c.prev, c.now), c.shift);
+    }
+}
+
+TEST(Shifted, WrapsAroundTheDay)
+{
+    EXPECT_EQ(shifted(hms(3, 0, 29), -3600), hms(2, 0, 29));
+    EXPECT_EQ(shifted(hms(0, 30, 0), -3600), hms(23, 30, 0));
+    EXPECT_EQ(shifted(hms(23, 30, 0), 3600), hms(0, 30, 0));
+    EXPECT_EQ(shifted(hms(12, 0, 0), 0), hms(12, 0, 0));
+}
+
+TEST(TimeText, HourUnpaddedMinutesAndSecondsPadded)
+{
+    EXPECT_EQ(timeText(hms(9, 5, 7)), "9:05:07");
+    EXPECT_EQ(timeText(hms(21, 5, 7)), "21:05:07");
+    EXPECT_EQ(timeText(hms(0, 0, 0)), "0:00:00");
 }
 
 TEST(SecondsOfDay, CountsFromMidnight)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <string>
 #include <vector>
@@ -17,26 +18,31 @@ Hms hms(int h, int m, int s)
 // Records what the tick asks of the windows, in order.
 class RecordingWindow final : public TickWindow {
 public:
-    std::deque<Hms> readings;  // one per clock read; the last one repeats
+    std::deque<ClockReading> readings;  // one per clock read; the last one repeats
     bool statusOpen = false;
     bool isAvoiding = false;
     std::optional<ScreenPoint> pointer = ScreenPoint{0, 0};
     std::vector<std::string> calls;
     Band drawnBand = Band::R;
     Hms drawn;
+    Hms tooltip;
     bool colonShown = false;
     int background = -1;
 
-    Hms readClock() override
+    ClockReading readClock() override
     {
         calls.push_back("readClock");
-        const Hms t = readings.front();
+        const ClockReading reading = readings.front();
         if (readings.size() > 1)
             readings.pop_front();
-        return t;
+        return reading;
     }
     void endForClockChange() override { calls.push_back("endForClockChange"); }
-    void showClockTooltips() override { calls.push_back("tooltips"); }
+    void showClockTooltips(Hms time) override
+    {
+        calls.push_back("tooltips");
+        tooltip = time;
+    }
     void drawDigits(Band band, Hms nokori) override
     {
         calls.push_back("draw");
@@ -87,9 +93,9 @@ struct Count {
     Hms nokori;
     RecordingWindow window;
 
-    void tickAt(Hms now)
+    void tickAt(Hms now, int utcOffset = 0)
     {
-        window.readings = {now};
+        window.readings = {{now, utcOffset}};
         window.calls.clear();
         countdownTick(state, kibaku, nokori, window);
     }
@@ -105,7 +111,7 @@ TEST(Tick, ClockChangeEndsBeforeAnythingIsDrawn)
         {hms(12, 0, 0), hms(12, 0, 2), true},   {hms(12, 0, 0), hms(11, 59, 59), true},
         {hms(0, 0, 0), hms(23, 59, 59), true},  {hms(12, 0, 0), hms(12, 0, 1), false},
         {hms(12, 0, 0), hms(12, 0, 0), false},  {hms(23, 59, 59), hms(0, 0, 0), false},
-        {hms(15, 30, 0), hms(0, 0, 0), false},
+        {hms(15, 30, 0), hms(0, 0, 0), true},
     };
     for (const Case& c : cases) {
         Count count;
@@ -126,24 +132,29 @@ TEST(Tick, StepsRunInTheirOrder)
     count.state.lasttime = hms(9, 0, 0);
     count.window.statusOpen = true;
     count.tickAt(hms(9, 0, 1));
-    const std::vector<std::string> expected{"readClock", "readClock", "tooltips", "draw", "refreshStatus", "blink"};
+    const std::vector<std::string> expected{"readClock", "tooltips", "draw", "refreshStatus", "blink"};
     EXPECT_EQ(count.window.calls, expected);
     EXPECT_EQ(count.state.lasttime, hms(9, 0, 1));
+    EXPECT_EQ(count.window.tooltip, hms(9, 0, 1));
     EXPECT_EQ(count.nokori, hms(0, 59, 59));
     EXPECT_EQ(count.state.band, Band::Y);
     EXPECT_FALSE(count.window.colonShown);  // 59 is odd
     EXPECT_EQ(count.window.background, 2);
 }
 
-TEST(Tick, LasttimeComesFromTheSecondReading)
+// The check, lasttime, the tooltip and the remaining time all come from one reading.
+TEST(Tick, OneReadingServesTheWholeTick)
 {
     Count count;
     count.kibaku = hms(10, 0, 0);
     count.state.lasttime = hms(9, 0, 0);
-    count.window.readings = {hms(9, 0, 0), hms(9, 0, 1)};
+    count.window.readings = {{hms(9, 0, 1)}, {hms(9, 0, 2)}};
     countdownTick(count.state, count.kibaku, count.nokori, count.window);
     EXPECT_EQ(count.state.lasttime, hms(9, 0, 1));
+    EXPECT_EQ(count.window.tooltip, hms(9, 0, 1));
     EXPECT_EQ(count.nokori, hms(0, 59, 59));
+    EXPECT_EQ(std::count(count.window.calls.begin(), count.window.calls.end(), "readClock"), 1)
+        << "the clock is read once a tick";
 }
 
 TEST(Tick, MidnightPassesAndTheCountKeepsFalling)
@@ -160,15 +171,66 @@ TEST(Tick, MidnightPassesAndTheCountKeepsFalling)
     EXPECT_FALSE(count.window.called("endForClockChange"));
 }
 
-TEST(Tick, AChangeLandingOnMidnightIsReckonedFromTheNewTime)
+// Midnight is let through only as the next second, like any other second.
+TEST(Tick, AJumpLandingOnMidnightIsAClockChange)
 {
     Count count;
     count.kibaku = hms(0, 10, 0);
     count.state.lasttime = hms(15, 0, 0);
     count.tickAt(hms(0, 0, 0));
-    EXPECT_FALSE(count.window.called("endForClockChange"));
-    EXPECT_EQ(count.nokori, hms(0, 10, 0));
-    EXPECT_EQ(count.state.band, Band::Y);
+    EXPECT_TRUE(count.window.called("endForClockChange"));
+    EXPECT_FALSE(count.window.called("draw"));
+}
+
+// Summer time ends at 03:00 CEST (UTC+2), which becomes 02:00 CET (UTC+1), and begins at 02:00
+// CET, which becomes 03:00 CEST: the count goes on, still ends after the time that was set, and
+// lasttime is the new local time.
+TEST(Tick, SummerTimeChangesMoveTheDetonationTimeWithTheClock)
+{
+    constexpr int cet = 3600;
+    constexpr int cest = 7200;
+    struct Case {
+        const char* name;
+        ClockReading last;
+        ClockReading now;
+        Hms kibaku;       // set before the change
+        Hms movedKibaku;  // after it
+        Hms nokori;
+    } cases[] = {
+        {"autumn, the second after", {hms(2, 59, 59), cest}, {hms(2, 0, 0), cet}, hms(3, 0, 29), hms(2, 0, 29),
+         hms(0, 0, 29)},
+        {"autumn, the same second", {hms(2, 59, 59), cest}, {hms(2, 59, 59) , cest}, hms(3, 0, 29), hms(3, 0, 29),
+         hms(0, 0, 30)},
+        {"spring, the second after", {hms(1, 59, 59), cet}, {hms(3, 0, 0), cest}, hms(2, 0, 29), hms(3, 0, 29),
+         hms(0, 0, 29)},
+        {"spring, across midnight of the count", {hms(1, 59, 59), cet}, {hms(3, 0, 0), cest}, hms(23, 30, 0),
+         hms(0, 30, 0), hms(21, 30, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Count count;
+        count.kibaku = c.kibaku;
+        count.state.lasttime = c.last.time;
+        count.state.utcOffset = c.last.utcOffset;
+        count.tickAt(c.now.time, c.now.utcOffset);
+        EXPECT_FALSE(count.window.called("endForClockChange"));
+        EXPECT_EQ(count.kibaku, c.movedKibaku);
+        EXPECT_EQ(count.nokori, c.nokori);
+        EXPECT_EQ(count.state.lasttime, c.now.time);
+        EXPECT_EQ(count.state.utcOffset, c.now.utcOffset);
+    }
+}
+
+// A change of the offset together with a jump of the clock itself is a clock change.
+TEST(Tick, AnOffsetChangeWithAJumpOfTheClockEnds)
+{
+    Count count;
+    count.kibaku = hms(3, 10, 0);
+    count.state.lasttime = hms(2, 59, 59);
+    count.state.utcOffset = 7200;
+    count.tickAt(hms(2, 0, 5), 3600);
+    EXPECT_TRUE(count.window.called("endForClockChange"));
+    EXPECT_EQ(count.kibaku, hms(3, 10, 0));
 }
 
 TEST(Tick, ZeroDetonatesInItsOrderAfterDrawingRedZero)
@@ -178,7 +240,7 @@ TEST(Tick, ZeroDetonatesInItsOrderAfterDrawingRedZero)
     count.state.lasttime = hms(21, 10, 8);
     count.window.statusOpen = true;
     count.tickAt(hms(21, 10, 9));
-    const std::vector<std::string> expected{"readClock", "readClock",   "tooltips", "draw",   "refreshStatus",
+    const std::vector<std::string> expected{"readClock", "tooltips",    "draw",    "refreshStatus",
                                             "blink",     "stopTimer",   "closeStatus", "disable", "beep",
                                             "explosion", "save"};
     EXPECT_EQ(count.window.calls, expected);

@@ -301,6 +301,25 @@ TEST_F(CounterTest, MidnightPassesWithoutAMessage)
     EXPECT_EQ(sengen.nokori, (Hms{0, 0, 56}));
 }
 
+// At the end of summer time the local clock steps back an hour; the count does not.
+TEST_F(CounterTest, EndOfSummerTimeNeitherEndsNorStretchesTheCount)
+{
+    fake.clock.set(2, 59, 58);
+    fake.clock.utcOffset = 7200;
+    Tokei& tokei = start(0, 1, 0);
+    tickNextSecond(tokei);  // 2:59:59 CEST
+    fake.clock.set(2, 0, 0);
+    fake.clock.utcOffset = 3600;
+    tokei.tick();
+    EXPECT_TRUE(fake.dialogs.shown.empty());
+    EXPECT_EQ(sengen.nokori, (Hms{0, 0, 58}));
+    EXPECT_EQ(sengen.kibaku, (Hms{2, 0, 58}));
+    EXPECT_EQ(tokei.findChild<QWidget*>(QStringLiteral("Image1"))->toolTip(), "2:00:00");
+    for (int i = 0; i < 58; ++i)
+        tickNextSecond(tokei);
+    EXPECT_NE(topLevelNamed(QStringLiteral("bakuhatu")), nullptr) << "one minute after the start";
+}
+
 TEST_F(CounterTest, ZeroDetonates)
 {
     Tokei& tokei = start(0, 1, 0);
