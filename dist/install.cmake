@@ -66,7 +66,6 @@ A small counter sits in a corner of the desktop and shows the time left in
 green, yellow and red seven-segment digits; a double-click sends it to
 another corner, out of the mouse pointer's way. At zero it beeps and an
 explosion window appears. The user interface is in Japanese.]=])
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
