@@ -10,6 +10,7 @@ packages=(
     fonts-ipafont-gothic
     xvfb xauth openbox tint2 xdotool x11-utils imagemagick faketime tzdata xclip
     valgrind libxcb-damage0-dev
+    dpkg-dev file desktop-file-utils appstream lintian man-db
 )
 
 missing=()

@@ -80,6 +80,16 @@ TEST(Pictures, ProgramIconOffersItsPicture)
               programIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
+// The build writes the theme icons for installation; the install test checks the other sizes
+// against this one.
+TEST(Pictures, ThemeIconAt32PixelsIsTheProgramIcon)
+{
+    const QImage file(QStringLiteral(ZOK_BUILD_DIR "/dist/icons/32x32/apps/org.example.zok.png"));
+    ASSERT_FALSE(file.isNull());
+    EXPECT_EQ(file.convertToFormat(QImage::Format_ARGB32),
+              programIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32));
+}
+
 TEST(Pictures, DecimalPointIsOneGreenDotLowDown)
 {
     const QPixmap& point = decimalPoint();

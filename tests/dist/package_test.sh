@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack from the install rules and checks it: the installed
+# files under /usr owned by root, the control fields with dependencies computed from the
+# program, and no error from lintian.
+# shellcheck source=tests/dist/lib.sh
+. "$(dirname "$0")/lib.sh"
+
+scratch_folder
+cpack -G DEB --config "$ZOK_BUILD/CPackConfig.cmake" -B "$SCRATCH" >/dev/null
+packages=("$SCRATCH"/zok_*.deb)
+[ ${#packages[@]} -eq 1 ] && [ -f "${packages[0]}" ] || { fail "cpack made no single zok_*.deb"; finish; }
+deb=${packages[0]}
+echo "package: $(basename "$deb")"
+
+# dpkg-deb -c: permissions, owner, size, date, time, path.
+contents=$(dpkg-deb -c "$deb")
+packaged_files() {
+    awk '$1 !~ /^d/ { print $6 }' <<<"$contents" | sed 's|^\./usr/||' | LC_ALL=C sort
+}
+check "the package holds exactly the installed files under /usr" diff -u "$EXPECTED_FILES" <(packaged_files)
+check "every entry belongs to root" test -z "$(awk '$2 != "root/root"' <<<"$contents")"
+check "the program is mode 755" grep -Eq '^-rwxr-xr-x .* \./usr/bin/zok$' <<<"$contents"
+
+field() {
+    dpkg-deb -f "$deb" "$1"
+}
+check "package name and version" test "$(field Package) $(field Version)" = "zok 1.0"
+for name in Maintainer Section Homepage Description; do
+    check "control field $name is set" test -n "$(field "$name")"
+done
+check "the description has a long part" test "$(field Description | wc -l)" -gt 1
+check "dependencies computed from the program include Qt Widgets" grep -q 'libqt6widgets6' <<<"$(field Depends)"
+check "the Japanese font is a dependency" grep -q 'fonts-ipafont-gothic' <<<"$(field Depends)"
+
+# Lintian says so when it runs as root; that line is no finding.
+lintian_output=$(lintian --display-info "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+echo "lintian:"
+echo "${lintian_output:-(nothing)}"
+check "lintian reports no error" test -z "$(grep '^E:' <<<"$lintian_output")"
+
+finish
