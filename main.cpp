@@ -1,4 +1,5 @@
 // The composition root: the real platform, the shared state, start-up and the windows.
+#include "app/commandline.h"
 #include "app/files.h"
 #include "app/sengen.h"
 #include "app/start.h"
@@ -10,10 +11,36 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+// --help and --version answer without a display; a bad option gets the usage and status 2.
+int answerCommandLine(zok::CommandLine request)
+{
+    switch (request) {
+    case zok::CommandLine::help:
+        std::fputs(zok::usageText().c_str(), stdout);
+        return 0;
+    case zok::CommandLine::version:
+        std::fputs(zok::versionText().c_str(), stdout);
+        return 0;
+    case zok::CommandLine::bad:
+    case zok::CommandLine::run:
+        break;
+    }
+    std::fputs(zok::usageText().c_str(), stderr);
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    if (const zok::CommandLine request = zok::readCommandLine(argc, argv); request != zok::CommandLine::run)
+        return answerCommandLine(request);
+
     zok::preferX11Backend();
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);

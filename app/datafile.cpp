@@ -1,6 +1,8 @@
 #include "app/datafile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <vector>
@@ -108,6 +110,18 @@ bool writeDataFile(const QString& path, const Settings& settings, QString* error
         return false;
     }
     return true;
+}
+
+bool createFirstRunFile(const QString& path)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile file(path);
+    // NewOnly: never replaces a file that appeared meanwhile, nor follows a link planted there.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const QByteArray firstRun = QByteArray(versionLine) + "\r\nstart\r\n";
+    return file.write(firstRun) == firstRun.size() && file.flush();
 }
 
 } // namespace zok

@@ -25,4 +25,8 @@ ReadOutcome readDataFile(const QString& path, Settings& settings);
 // puts the system's reason into error.
 bool writeDataFile(const QString& path, const Settings& settings, QString* error);
 
+// Creates the data file in its first-run shape, with its folder, unless a file of that name
+// exists already; false when it could not be created.
+bool createFirstRunFile(const QString& path);
+
 } // namespace zok

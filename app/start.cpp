@@ -67,7 +67,10 @@ bool Main(Platform& platform, Sengen& sengen, const QString& programFolder)
     }
     platform.instance.onComeForwardRequest(comeForward);
 
-    sengen.files = programFilesIn(programFolder);
+    sengen.files = programFilesIn(programFolder, userConfigHome());
+    // A user's first start of an installed copy greets as a fresh installation does.
+    if (sengen.files.perUser)
+        createFirstRunFile(sengen.files.dataFile);
     return actOnOutcome(readDataFile(sengen.files.dataFile, sengen.settings), sengen.files.dataFile, platform.dialogs);
 }
 

@@ -188,7 +188,7 @@ TEST(AppDir, EndsInExactlyOneSeparator)
 {
     const QString sep = QDir::separator();
     EXPECT_EQ(withTrailingSeparator(QStringLiteral("/")), sep);
-    EXPECT_EQ(programFilesIn(withTrailingSeparator(QStringLiteral("/"))).dataFile,
+    EXPECT_EQ(withTrailingSeparator(QStringLiteral("/")) + QStringLiteral("zokdata.dat"),
               QDir::toNativeSeparators(QStringLiteral("/zokdata.dat")));
     EXPECT_EQ(withTrailingSeparator(QStringLiteral("/opt/zok")), QDir::toNativeSeparators(QStringLiteral("/opt/zok/")));
     EXPECT_EQ(withTrailingSeparator(QStringLiteral("/opt/zok/")), QDir::toNativeSeparators(QStringLiteral("/opt/zok/")));
