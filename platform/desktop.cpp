@@ -333,6 +333,16 @@ Scaling scalingAt(ScreenPoint device)
     return {{shown->geometry().x(), shown->geometry().y()}, shown->devicePixelRatio()};
 }
 
+// Moved while it shows rather than hidden and shown again: the window manager erases a
+// withdrawn window's states (out of the taskbar, always on top) at a moment of its own,
+// which can come after the new map. Raised as a fresh show would be, without activation.
+void showAt(QWidget* window, QPoint topLeft)
+{
+    window->move(topLeft);
+    window->show();
+    window->raise();
+}
+
 // A window manager that places a window only when it first maps it ignores a move of the
 // shown window; weston's for Xwayland does, and when the same window maps again it puts it
 // where its frame stood. A new native window is placed where it asks to be. Its states
@@ -341,9 +351,7 @@ void showAsNewWindow(QWidget* window, QPoint topLeft)
 {
     window->hide();
     window->windowHandle()->destroy();
-    window->move(topLeft);
-    window->show();
-    window->raise();
+    showAt(window, topLeft);
 }
 
 // Whether a shown window went where it was moved. The manager answers in its own time, so
@@ -425,26 +433,16 @@ WorkRect QtDesktop::workArea()
     return toIndependentPixels(device, scalingAt({device.left, device.top}));
 }
 
-// Moved while it shows rather than hidden and shown again: the window manager erases a
-// withdrawn window's states (out of the taskbar, always on top) at a moment of its own,
-// which can come after the new map. Raised as a fresh show would be, without activation.
 void QtDesktop::placeWindow(QWidget* window, QPoint topLeft)
 {
-    if (!x11Connection()) {
-        window->move(topLeft);
-        window->show();
-        window->raise();
-        return;
-    }
-    if (movesIgnored_) {
+    const bool onX = x11Connection() != nullptr;
+    if (onX && movesIgnored_) {
         showAsNewWindow(window, topLeft);
         return;
     }
     const bool moved = window->isVisible();
-    window->move(topLeft);
-    window->show();
-    window->raise();
-    if (moved)
+    showAt(window, topLeft);
+    if (onX && moved)
         PlacementCheck::of(window, movesIgnored_).expect(topLeft);
 }
 

@@ -173,10 +173,15 @@ CONF
     start_xorg
 }
 
-# A panel at the bottom of every monitor, 30 pixels high.
+# A panel at the bottom of every monitor, 30 pixels high, in blue to tell it in a screenshot.
 start_panels() {
     local count=$1
     cat > "$files-tint2rc" <<CONF
+rounded = 0
+border_width = 0
+background_color = #2050a0 100
+border_color = #000000 0
+panel_background_id = 1
 panel_items = TC
 panel_monitor = all
 panel_position = bottom center horizontal
@@ -207,6 +212,7 @@ idle-time=0
 [shell]
 panel-position=none
 CONF
+    rm -f "$files-weston.log"  # weston adds to it; the display number must be this run's
     XDG_RUNTIME_DIR=$files-runtime weston --config="$files-weston.ini" --backend=x11-backend.so \
         --width=1024 --height=768 --socket=zok-session --log="$files-weston.log" >/dev/null 2>&1 &
     started+=("$!")

@@ -16,11 +16,6 @@ use_resources() {
     fi
 }
 
-# scaled_size PIXELS RATIO: the pixels times the ratio, halves rounded up as Qt does.
-scaled_size() {
-    awk -v pixels="$1" -v ratio="$2" 'BEGIN { print int(pixels * ratio + 0.5) }'
-}
-
 # assert_stays GEOMETRY WHAT: the counter keeps its place over three ticks.
 assert_stays() {
     sleep 1
@@ -29,27 +24,26 @@ assert_stays() {
 
 # avoid_from_home HOME_GEOMETRY: a double-click sends the counter from home RD to LU.
 avoid_from_home() {
-    local x y w h
-    read -r x y w h <<< "$1"
+    local w h
+    read -r _ _ w h <<< "$1"
     xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 80 1
     wait_geometry "$COUNTER" "0 0 $w $h" "counter avoiding to the upper left"
 }
 
-# scaled SCALE DPI EDGE_SLACK: SCALE is Qt's scale factor and DPI Xft.dpi (empty for none);
-# the counter is 66x30 times both over 96 dpi, and its right and bottom edges lie on the
-# work area's within EDGE_SLACK, never beyond.
+# scaled ENVIRONMENT DPI "WIDTH HEIGHT" EDGE_SLACK: zok runs with the environment variable
+# (NAME=VALUE, or none when empty) and the resource Xft.dpi (none when empty); the counter is
+# WIDTH x HEIGHT device pixels, and its right and bottom edges lie on the work area's
+# within EDGE_SLACK, never beyond.
 scaled() {
-    local scale=$1 dpi=$2 edge_slack=$3 folder ratio x y w h home
-    ratio=$(awk -v scale="${scale:-1}" -v dpi="${dpi:-96}" 'BEGIN { print scale * dpi / 96 }')
+    local variable=$1 dpi=$2 size=$3 edge_slack=$4 folder x y w h home
     use_resources "$dpi"
-    [ -z "$scale" ] || export QT_SCALE_FACTOR=$scale
+    [ -z "$variable" ] || export "$variable"
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load FALSE RD d
     start_count "$folder" "${one_minute[@]}"
     home=$(client_geometry "$COUNTER")
     read -r x y w h <<< "$home"
-    assert_eq "$(scaled_size 66 "$ratio")" "$w" "counter width at $ratio"
-    assert_eq "$(scaled_size 30 "$ratio")" "$h" "counter height at $ratio"
+    assert_eq "$size" "$w $h" "counter size"
     [ $((x + w)) -le 1024 ] && [ $((x + w)) -ge $((1024 - edge_slack)) ] ||
         fail "right edge at $((x + w)), not on the work area's 1024"
     [ $((y + h)) -le 738 ] && [ $((y + h)) -ge $((738 - edge_slack)) ] ||
@@ -68,12 +62,16 @@ scaled() {
     wait_geometry "$COUNTER" "$home" "counter back home with the pointer at 515,366, above the midline"
 }
 
-# Whole device pixels cannot always meet the edge exactly: at 2.5 the right edge is at
-# 1023 (409 independent pixels end at 1022.5), at 1.5 likewise (682 end at 1023).
-run_case "QT_SCALE_FACTOR=2" scaled 2 "" 0
-run_case "Xft.dpi 120" scaled "" 120 0
-run_case "QT_SCALE_FACTOR=2 and Xft.dpi 120" scaled 2 120 1
-run_case "QT_SCALE_FACTOR=1.5" scaled 1.5 "" 1
-run_case "Xft.dpi 192" scaled "" 192 0
+# Qt scales by the scale factor times Xft.dpi / 96 and reports 96 logical dpi in every
+# case, so the layout keeps 15 twips per independent pixel; the counter is 66x30 of them,
+# rounded to device pixels (82.5 up to 83). Whole device pixels cannot always meet the edge:
+# at 2.5 and at 1.5 the right edge is at 1023 (409 or 682 independent pixels end at 1022.5
+# or 1023). Without Qt's scaling, Qt reports 120 dpi: 12 twips per pixel, an 82x38 counter.
+run_case "QT_SCALE_FACTOR=2" scaled QT_SCALE_FACTOR=2 "" "132 60" 0
+run_case "Xft.dpi 120" scaled "" 120 "83 38" 0
+run_case "QT_SCALE_FACTOR=2 and Xft.dpi 120" scaled QT_SCALE_FACTOR=2 120 "165 75" 1
+run_case "QT_SCALE_FACTOR=1.5" scaled QT_SCALE_FACTOR=1.5 "" "99 45" 1
+run_case "Xft.dpi 192" scaled "" 192 "132 60" 0
+run_case "Xft.dpi 120 without Qt's scaling" scaled QT_ENABLE_HIGHDPI_SCALING=0 120 "82 38" 0
 use_resources
 finish_cases

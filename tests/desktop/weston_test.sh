@@ -38,6 +38,7 @@ corner_commands() {
         popup
         xdotool key m "${key%%:*}"
         wait_counter_at "${key#*:}" "counter after the corner command ${key%%:*}"
+        assert_only_window "$COUNTER" "$ZOK_PID"
         assert_counts_one_minute
     done
     assert_data_file "$folder" "$version" load FALSE RU n
