@@ -43,12 +43,13 @@ case $desktop in
     *) echo "session.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
 
+# A start that fails on the way leaves nothing running.
 started=()
+trap '[ $? -eq 0 ] || kill "${started[@]}" 2>/dev/null || true' EXIT
 give_up() {
     echo "desktop session: $1" >&2
     xprop -root _NET_WORKAREA >&2 || true
     tail -n 20 "$files"-*.log >&2 || true
-    kill "${started[@]}" 2>/dev/null || true
     exit 1
 }
 
