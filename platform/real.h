@@ -23,12 +23,17 @@ public:
 class QtDesktop final : public Desktop {
 public:
     WorkRect workArea() override;
+    void placeWindow(QWidget* window, QPoint topLeft) override;
     void setAlwaysOnTop(QWidget* window, bool on) override;
     void keepOutOfTaskbar(QWidget* window) override;
     std::optional<ScreenPoint> pointerPosition() override;
     double twipsPerPixelX() override;
     double twipsPerPixelY() override;
     void beep() override;
+
+private:
+    // Seen once, for the whole session: the window manager places windows only when they map.
+    bool movesIgnored_ = false;
 };
 
 class MessageBoxes final : public Dialogs {

@@ -3,6 +3,7 @@
 #include "core/corner.h"
 #include "core/hms.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -22,12 +23,16 @@ public:
     virtual QString text() = 0;
 };
 
-// The only reader of the screen and the pointer.
+// The only reader of the screen and the pointer. Places and the pointer are in the pixels
+// that windows are moved in (Qt's device-independent pixels).
 class Desktop {
 public:
     virtual ~Desktop() = default;
-    // The primary screen less panels and taskbars, right and bottom exclusive.
+    // The primary monitor less its panels and taskbars, right and bottom exclusive.
     virtual WorkRect workArea() = 0;
+    // Moves the window's upper-left corner there, shows and raises it without activating it;
+    // also where the window manager ignores moves of a shown window.
+    virtual void placeWindow(QWidget* window, QPoint topLeft) = 0;
     // Keeps place and size and does not activate the window.
     virtual void setAlwaysOnTop(QWidget* window, bool on) = 0;
     // Asks the window manager to leave the window out of the taskbar; call before the first show.

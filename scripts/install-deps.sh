@@ -5,10 +5,11 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools libxcb1-dev libxcb-randr0-dev libxcb-xinerama0-dev
     libgtest-dev libgmock-dev
     fonts-ipafont-gothic
     xvfb xauth openbox tint2 xdotool x11-utils imagemagick faketime tzdata xclip
+    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils weston xwayland
     valgrind libxcb-damage0-dev
     dpkg-dev file desktop-file-utils appstream lintian man-db
 )

@@ -120,12 +120,7 @@ void Tokei::placeInCorner(std::string_view corner, const WorkRect& work)
 {
     const Twips twips = twipsOf(platform_.desktop);
     const TwipsPosition position = cornerPosition(corner, work, twips.perPixelX(), twips.perPixelY());
-    // Moved while it shows rather than hidden and shown again: the window manager erases a
-    // withdrawn window's states (out of the taskbar, always on top) at a moment of its own,
-    // which can come after the new map. Raised as a fresh show would be, without activation.
-    move(twips.point(position.left, position.top));
-    show();
-    raise();
+    platform_.desktop.placeWindow(this, twips.point(position.left, position.top));
 }
 
 void Tokei::setAlwaysOnTop(bool on)

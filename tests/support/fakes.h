@@ -33,6 +33,7 @@ public:
     std::vector<std::pair<QWidget*, bool>> topmostCalls;
 
     WorkRect workArea() override { return area; }
+    void placeWindow(QWidget* window, QPoint topLeft) override;
     void setAlwaysOnTop(QWidget* window, bool on) override { topmostCalls.emplace_back(window, on); }
     void keepOutOfTaskbar(QWidget*) override {}
     std::optional<ScreenPoint> pointerPosition() override { return pointer; }
