@@ -21,11 +21,6 @@ void preferX11Backend()
 
 namespace {
 
-xcb_window_t rootWindow(xcb_connection_t* connection)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
-
 struct StateAtoms {
     xcb_atom_t state;
     xcb_atom_t skipTaskbar;

@@ -46,9 +46,8 @@ xcb_window_t selectionOwner(xcb_connection_t* connection, xcb_atom_t selection)
 xcb_window_t createOwnerWindow(xcb_connection_t* connection)
 {
     const xcb_window_t window = xcb_generate_id(connection);
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, rootWindow(connection), -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     return window;
 }
 
@@ -57,7 +56,8 @@ xcb_window_t createOwnerWindow(xcb_connection_t* connection)
 bool SelectionInstance::claim()
 {
     xcb_connection_t* connection = x11Connection();
-    // Without an X server (Qt's offscreen platform) there is no desktop to share: this copy runs.
+    // Without an X connection (Qt's offscreen platform of the tests, or a Wayland platform
+    // chosen by hand) there is no display to key the rule on: this copy runs.
     if (!connection)
         return true;
     const xcb_atom_t selection = selectionAtom(connection);

@@ -9,4 +9,7 @@ xcb_connection_t* x11Connection();
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name);
 
+// The root window of the server's first screen.
+xcb_window_t rootWindow(xcb_connection_t* connection);
+
 } // namespace zok
