@@ -50,7 +50,7 @@ int main(int argc, char* argv[])
     zok::QtDesktop desktop;
     zok::MessageBoxes dialogs;
     zok::HelpViewer help;
-    zok::LockInstance instance;
+    zok::SelectionInstance instance;
     zok::EventLoopEnd end;
     zok::Platform platform{clock, desktop, dialogs, help, instance, end};
 

@@ -30,7 +30,9 @@ finish() {
     for pid in "${pids[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
-    "$source/scripts/session.sh" stop "$work/session.env"
+    for session in "$work"/*.env; do
+        "$source/scripts/session.sh" stop "$session"
+    done
     rm -rf "$work"
 }
 trap finish EXIT
@@ -96,17 +98,12 @@ start_folder=$(program_folder LU)
 : > "$work/startup.baseline"
 for _ in $(seq "$starts"); do
     "$watch" paint "$baseline" >> "$work/startup.baseline" 2>/dev/null
-    # Its own temporary folder each time, so that no lock of the one before is in the way.
-    run_folder=$(mktemp -d "$work/run.XXXXXX")
-    TMPDIR=$run_folder XDG_RUNTIME_DIR=$run_folder "$watch" paint "$start_folder/zok" >> "$work/startup.zok" 2>/dev/null
+    "$watch" paint "$start_folder/zok" >> "$work/startup.zok" 2>/dev/null
 done
 startup_zok=$(median < "$work/startup.zok")
 startup_baseline=$(median < "$work/startup.baseline")
 
 # ---- a minute of counting, memory, and the detonation of counts of two minutes
-timeout 200 "$watch" map '爆発!!' "$counts" > "$work/explosions" &
-watcher=$!
-pids+=("$watcher")
 "$baseline" &
 baseline_pid=$!
 pids+=("$baseline_pid")
@@ -114,9 +111,17 @@ pids+=("$baseline_pid")
 corners=(LU RU LD)
 count_pids=()
 zero_seconds=()
+watchers=()
 for i in $(seq 0 $((counts - 1))); do
+    # One copy of zok runs per display: each count on an X session of its own.
+    "$source/scripts/session.sh" start "$work/count$i.env" >/dev/null
+    # shellcheck disable=SC1090
+    . "$work/count$i.env"
+    timeout 200 "$watch" map '爆発!!' 1 >> "$work/explosions" &
+    watchers+=("$!")
+    pids+=("$!")
     folder=$(program_folder "${corners[$i]}")
-    env TMPDIR="$folder" XDG_RUNTIME_DIR="$folder" "$folder/zok" > "$folder/zok.log" 2>&1 &
+    "$folder/zok" > "$folder/zok.log" 2>&1 &
     pid=$!
     pids+=("$pid")
     count_pids+=("$pid")
@@ -153,7 +158,7 @@ for pid in "${count_pids[@]}"; do
 done
 cpu_baseline=$((($(cpu_ns "$baseline_pid") - cpu_before[$baseline_pid]) / 1000000))
 
-wait "$watcher"
+wait "${watchers[@]}"
 lateness=()
 while read -r pid mapped; do
     for i in "${!count_pids[@]}"; do

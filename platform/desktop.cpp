@@ -1,4 +1,5 @@
 #include "platform/real.h"
+#include "platform/x11.h"
 
 #include "core/workarea.h"
 
@@ -29,24 +30,6 @@ void preferX11Backend()
 }
 
 namespace {
-
-xcb_connection_t* x11Connection()
-{
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-// An xcb reply, freed with the C library as xcb wants.
-struct FreeReply {
-    void operator()(void* reply) const { std::free(reply); }
-};
-template <typename T>
-using Reply = std::unique_ptr<T, FreeReply>;
-
-xcb_window_t rootWindow(xcb_connection_t* connection)
-{
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
 
 struct Atoms {
     xcb_atom_t state;

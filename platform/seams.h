@@ -62,7 +62,7 @@ public:
 class Instance {
 public:
     virtual ~Instance() = default;
-    // True when no other copy runs for this user on this display; from then on this copy is the one.
+    // True when no other copy runs on this desktop (X screen); from then on this copy is the one.
     virtual bool claim() = 0;
     virtual void askRunningCopyToComeForward() = 0;
     // What the running copy does when a refused copy asks it to come forward.

@@ -53,8 +53,8 @@ begin_case() {
     CASE_NAME=$1
     CASE_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zok-desktop.XXXXXX")
     STARTED_PIDS=()
-    # The single-instance lock and socket live in the temporary folder: one set per case,
-    # so that no other case or user's copy on this display can interfere.
+    # What the program and the tools leave in the temporary and runtime folders goes with
+    # the case's folder. One copy of zok runs per display, so the cases run one after another.
     export TMPDIR=$CASE_DIR
     export XDG_RUNTIME_DIR=$CASE_DIR
     trap 'end_case $?' EXIT
@@ -90,10 +90,12 @@ write_data_file() {
     printf '%s\r\n' "$@" > "$folder/zokdata.dat"
 }
 
-# start_zok FOLDER: starts the folder's zok in the background and sets ZOK_PID.
+# start_zok FOLDER [NAME=VALUE...]: starts the folder's zok in the background, with these
+# changes to its environment, and sets ZOK_PID.
 start_zok() {
     local folder=$1
-    "$folder/zok" >> "$folder/zok.log" 2>&1 &
+    shift
+    env "$@" "$folder/zok" >> "$folder/zok.log" 2>&1 &
     ZOK_PID=$!
     STARTED_PIDS+=("$ZOK_PID")
 }
