@@ -19,6 +19,7 @@ namespace zok {
 namespace {
 
 const QString kaihiMarker = QStringLiteral("kaihi");
+constexpr int tickInterval = 300;
 
 // What a digit cell reads: its digit, or "-" while it is unlit.
 QChar digitShown(const Cell& cell)
@@ -46,7 +47,7 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(300);
+    timer1_->setInterval(tickInterval);
     connect(timer1_, &QTimer::timeout, this, &Tokei::tick);
     timer1_->start();
 
@@ -87,6 +88,11 @@ void Tokei::buildCells(const Twips& twips)
 
 void Tokei::tick()
 {
+    // A tick aimed at the turn of a second is a single one: the usual rhythm comes back.
+    if (timer1_->interval() != tickInterval) {
+        timer1_->setTimerType(Qt::CoarseTimer);
+        timer1_->start(tickInterval);
+    }
     countdownTick(count_, sengen_.kibaku, sengen_.nokori, *this);
 }
 
@@ -265,6 +271,12 @@ void Tokei::returnHome()
     moveToCorner(sengen_.settings.ichi);
     kaihi_.clear();
     setBackground(0);
+}
+
+void Tokei::aimNextTick(int milliseconds)
+{
+    timer1_->setTimerType(Qt::PreciseTimer);
+    timer1_->start(milliseconds);
 }
 
 void Tokei::stopTimer()

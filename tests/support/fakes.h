@@ -19,7 +19,8 @@ class FakeClock final : public Clock {
 public:
     Hms time;
     int utcOffset = 0;
-    ClockReading now() override { return {time, utcOffset}; }
+    int millisecond = 0;
+    ClockReading now() override { return {time, utcOffset, millisecond}; }
     QString text() override { return QString::fromStdString(timeText(time)); }
     void set(int h, int m, int s) { time = {std::uint8_t(h), std::uint8_t(m), std::uint8_t(s)}; }
 };
