@@ -151,7 +151,8 @@ bool writeAll(int fd, const QByteArray& content)
 {
     qsizetype done = 0;
     while (done < content.size()) {
-        const ssize_t written = ::pwrite(fd, content.constData() + done, static_cast<std::size_t>(content.size() - done), done);
+        const auto rest = static_cast<std::size_t>(content.size() - done);
+        const ssize_t written = ::pwrite(fd, content.constData() + done, rest, done);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)

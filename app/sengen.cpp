@@ -16,7 +16,8 @@ bool Sengen::SaveData()
     SaveFailure failure;
     if (writeDataFile(dataFile_, settings, &failure))
         return true;
-    QString text = QStringLiteral("設定を保存できませんでした。\n%1\n%2").arg(QDir::toNativeSeparators(dataFile_), failure.reason);
+    QString text = QStringLiteral("設定を保存できませんでした。\n%1\n%2")
+                       .arg(QDir::toNativeSeparators(dataFile_), failure.reason);
     if (failure.oldFileKept)
         text += QStringLiteral("\n以前の設定ファイルはそのまま残っています。");
     dialogs_.message(MessageIcon::error, QStringLiteral("保存エラー"), text);

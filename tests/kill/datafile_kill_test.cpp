@@ -46,6 +46,11 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
 // The real writer, saving one shape after another from the given one until it is killed.
 [[noreturn]] void saveForever(const QString& path, std::size_t first)
 {
@@ -64,6 +69,7 @@ bool isTmpfs(const QString& folder)
 struct FileSystem {
     const char* name;
     QString folder;
+    bool mustBeTmpfs;
 };
 
 void PrintTo(const FileSystem& fileSystem, std::ostream* out)
@@ -76,7 +82,7 @@ class KilledSaves : public testing::TestWithParam<FileSystem> {};
 TEST_P(KilledSaves, LeaveAWholeFileAndAtMostOneTemporaryFile)
 {
     const FileSystem& fileSystem = GetParam();
-    if (!QDir(fileSystem.folder).exists() || (fileSystem.folder == QLatin1String("/dev/shm") && !isTmpfs(fileSystem.folder)))
+    if (!QDir(fileSystem.folder).exists() || (fileSystem.mustBeTmpfs && !isTmpfs(fileSystem.folder)))
         GTEST_SKIP() << "no " << fileSystem.name << " here";
     QTemporaryDir dir(fileSystem.folder + QStringLiteral("/zok-kill-XXXXXX"));
     ASSERT_TRUE(dir.isValid());
@@ -109,16 +115,17 @@ TEST_P(KilledSaves, LeaveAWholeFileAndAtMostOneTemporaryFile)
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child failed on its own, kill " << kill;
 
         const QByteArray content = contentOf(path);
-        ASSERT_TRUE(isACompleteShape(content)) << "kill " << kill << " of seed " << seed << " left: " << content.toStdString();
+        ASSERT_TRUE(isACompleteShape(content))
+            << "kill " << kill << " of seed " << seed << " left: " << content.toStdString();
         shapesSeen.insert(content);
-        const QStringList entries = QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        const QStringList entries = entriesOf(dir.path());
         ASSERT_TRUE(entries == ours || entries == oursAndTemporary)
             << "kill " << kill << " of seed " << seed << " left: " << entries.join(QLatin1Char(' ')).toStdString();
         temporariesLeft += entries == oursAndTemporary;
     }
     EXPECT_EQ(contentOf(notes), QByteArray("not ours"));
     ASSERT_TRUE(writeDataFile(path, shapes[1], nullptr));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name), ours)
+    EXPECT_EQ(entriesOf(dir.path()), ours)
         << "the next save removes the temporary file a kill left";
 
     std::cout << kills << " kills on " << fileSystem.name << " (seed " << seed << "): " << temporariesLeft
@@ -128,8 +135,8 @@ TEST_P(KilledSaves, LeaveAWholeFileAndAtMostOneTemporaryFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, KilledSaves,
-                         testing::Values(FileSystem{"BuildFolder", QStringLiteral(ZOK_BUILD_DIR)},
-                                         FileSystem{"Tmpfs", QStringLiteral("/dev/shm")}),
+                         testing::Values(FileSystem{"BuildFolder", QStringLiteral(ZOK_BUILD_DIR), false},
+                                         FileSystem{"Tmpfs", QStringLiteral("/dev/shm"), true}),
                          [](const testing::TestParamInfo<FileSystem>& info) { return std::string(info.param.name); });
 
 } // namespace

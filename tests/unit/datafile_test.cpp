@@ -289,7 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, DataFileInPlace,
     testing::Values(
         ReaderCase{"NamedPipe",
-                   [](const QDir& folder) { ASSERT_EQ(::mkfifo(QFile::encodeName(dataFileIn(folder)).constData(), 0644), 0); },
+                   [](const QDir& folder) {
+                       ASSERT_EQ(::mkfifo(QFile::encodeName(dataFileIn(folder)).constData(), 0644), 0);
+                   },
                    ReadOutcome::notAFile, QStringLiteral("名前付きパイプ")},
         ReaderCase{"Folder", [](const QDir& folder) { ASSERT_TRUE(folder.mkdir(QStringLiteral("zokdata.dat"))); },
                    ReadOutcome::notAFile, QStringLiteral("フォルダ")},
@@ -517,7 +519,8 @@ TEST_P(FailedSave, KeepsTheOldFileAndSaysWhy)
     EXPECT_EQ(message.count(path), 1) << message.toStdString();
     EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
     if (c.hasOldFile) {
-        EXPECT_TRUE(message.contains(QStringLiteral("以前の設定ファイルはそのまま残っています"))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("以前の設定ファイルはそのまま残っています")))
+            << message.toStdString();
         EXPECT_EQ(facts[QStringLiteral("content")].toByteArray(), savedRdD);
         EXPECT_EQ(facts[QStringLiteral("entries")].toStringList(), QStringList{QStringLiteral("zokdata.dat")});
     } else {
@@ -567,7 +570,8 @@ INSTANTIATE_TEST_SUITE_P(
                         return refused.isEmpty() ? leaveRoot() : refused;
                     },
                     QStringLiteral("アクセスが拒否されました")},
-        FailingSave{"MissingFolder", "missing-folder/zokdata.dat", [](const QString&, const QString&) { return QVariantMap(); },
+        FailingSave{"MissingFolder", "missing-folder/zokdata.dat",
+                    [](const QString&, const QString&) { return QVariantMap(); },
                     QStringLiteral("フォルダが見つかりません"), false},
         // Any other cause is given in the system's words: here a file size limit that
         // refuses every write past a few bytes.
