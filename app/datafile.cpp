@@ -188,16 +188,16 @@ int createTemporary(const QByteArray& temporary)
     return fd;
 }
 
-// Fills the temporary file, makes it durable and renames it over the target; 0 or the errno.
-// The temporary file is gone afterwards either way.
+// Fills the temporary file with the old file's permissions, makes it durable and renames it
+// over the target; 0 or the errno. The temporary file is gone afterwards either way.
 int replaceFromTemporary(Descriptor& temporaryFile, const QByteArray& temporary, const QByteArray& target,
                          const QByteArray& content)
 {
     struct stat old {};
-    const bool keepMode = ::stat(target.constData(), &old) == 0;
-    if ((keepMode && ::fchmod(temporaryFile.get(), old.st_mode & 07777) != 0) || !writeAll(temporaryFile.get(), content)
-        || ::fsync(temporaryFile.get()) != 0 || !temporaryFile.close()
-        || ::rename(temporary.constData(), target.constData()) != 0) {
+    const bool replacesAFile = ::stat(target.constData(), &old) == 0;
+    const int fd = temporaryFile.get();
+    if ((replacesAFile && ::fchmod(fd, old.st_mode & 07777) != 0) || !writeAll(fd, content) || ::fsync(fd) != 0
+        || !temporaryFile.close() || ::rename(temporary.constData(), target.constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
         return error;
