@@ -58,12 +58,15 @@ QWidget* shownSettingsWindow()
     return nullptr;
 }
 
+// Collected first: deleting a settings window frees its popup menus, top-level widgets too.
 void closeSettingsWindows()
 {
+    QWidgetList settei;
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->objectName() == QLatin1String("settei"))
-            delete window;
+            settei << window;
     }
+    qDeleteAll(settei);
 }
 
 const QByteArray firstRun = "zok ver.1.00\r\nstart\r\n";
