@@ -10,6 +10,7 @@ packages=(
     fonts-ipafont-gothic
     xvfb xauth openbox tint2 xdotool x11-utils imagemagick faketime xclip
     valgrind libxcb-damage0-dev
+    clang libclang-rt-14-dev
 )
 
 missing=()
