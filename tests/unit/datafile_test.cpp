@@ -347,6 +347,7 @@ TEST(DataFileReader, AHugeFileTakesNoMoreMemoryThanASmallOne)
             return QVariantMap{{QStringLiteral("outcome"), int(outcome)},
                                {QStringLiteral("growth"), qlonglong(after.ru_maxrss - before.ru_maxrss)}};
         });
+        ASSERT_FALSE(facts.contains(QStringLiteral("failed"))) << c.name;
         EXPECT_EQ(ReadOutcome(facts[QStringLiteral("outcome")].toInt()), c.outcome) << c.name;
         EXPECT_LT(facts[QStringLiteral("growth")].toLongLong(), allowedGrowthKiB) << c.name << ": KiB more at peak";
     }
