@@ -12,6 +12,7 @@ packages=(
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils weston xwayland
     valgrind libxcb-damage0-dev
     dpkg-dev file desktop-file-utils appstream lintian man-db
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -73,24 +73,43 @@ saved_back_on_close() {
     assert_data_file "$folder" "${version[@]}" load "${@:1:3}"
 }
 
-# refused_start [LINE...]: a start-up error box, then the process ends unsuccessfully without
-# any other window and leaves the data file as it was (no lines: no data file at all).
-refused_start() {
-    local folder box
-    folder=$(new_program_folder)
-    [ $# -eq 0 ] || write_data_file "$folder" "$@"
-    start_zok "$folder"
-    box=$(wait_window "$startup_error" "$ZOK_PID")
+# expect_start_error FOLDER [WAIT]: the folder's zok shows a start-up error box within WAIT
+# seconds (ZOK_WAIT by default) and no other window; after OK it ends unsuccessfully.
+expect_start_error() {
+    local box
+    start_zok "$1"
+    box=$(ZOK_WAIT=${2:-$ZOK_WAIT} wait_window "$startup_error" "$ZOK_PID")
     assert_modal "$box"
     assert_only_window "$box" "$ZOK_PID"
     dismiss "$box"
     wait_exit "$ZOK_PID"
     [ "$ZOK_EXIT" -ne 0 ] || fail "a refused start ends with success"
+}
+
+# refused_start [LINE...]: a start-up error, and the data file is left as it was (no lines:
+# no data file at all).
+refused_start() {
+    local folder
+    folder=$(new_program_folder)
+    [ $# -eq 0 ] || write_data_file "$folder" "$@"
+    expect_start_error "$folder"
     if [ $# -eq 0 ]; then
         [ ! -e "$folder/zokdata.dat" ] || fail "start-up created a data file"
     else
         assert_data_file "$folder" "$@"
     fi
+}
+
+# not_a_file_refused TEST MAKE...: a data file that is not a regular file, made by the command
+# MAKE given its path, is answered by a start-up error within two seconds (a named pipe once
+# made start-up wait forever, /dev/zero read without end) and stays what it was (test TEST).
+not_a_file_refused() {
+    local kind=$1 folder
+    shift
+    folder=$(new_program_folder)
+    "$@" "$folder/zokdata.dat"
+    expect_start_error "$folder" 2
+    test "$kind" "$folder/zokdata.dat" || fail "the data file is no longer what $* made"
 }
 
 # second_start_is_refused [NAME=VALUE...]: a copy started from another folder, with these
@@ -256,6 +275,9 @@ run_case "damaged second line" refused_start "${version[@]}" Load FALSE LU n
 run_case "damaged corner line" refused_start "${version[@]}" load FALSE lu n
 run_case "file cut after line 4" refused_start "${version[@]}" load FALSE LU
 run_case "missing data file" refused_start
+run_case "named pipe as data file" not_a_file_refused -p mkfifo
+run_case "link to /dev/zero as data file" not_a_file_refused -L ln -s /dev/zero
+run_case "folder as data file" not_a_file_refused -d mkdir
 run_case "second start while one runs" second_start_is_refused
 run_case "second start with DISPLAY=$DISPLAY.0 while one runs on $DISPLAY" second_start_is_refused DISPLAY="$DISPLAY.0"
 run_case "second start with another TMPDIR" second_start_with_other_temporary_folder_is_refused
