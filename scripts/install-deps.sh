@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing zok need.
+# Installs the Debian packages that building, running and testing zok need, and the extra
+# packages named on the command line (the benchmark names its own).
 # Does nothing when they are all present.
+# Usage: install-deps.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
@@ -9,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev
     fonts-ipafont-gothic
     xvfb xauth openbox tint2 xdotool x11-utils imagemagick faketime xclip
-    valgrind libxcb-damage0-dev
+    "$@"
 )
 
 missing=()
