@@ -165,7 +165,7 @@ window_of() {
     local id
     id=$(DISPLAY=${display[$2]} timeout 90 xdotool search --sync --all --onlyvisible --pid "${pid[$1]}" \
         --name "^$3\$" 2>/dev/null | head -n 1) || true
-    [ -n "$id" ] || fail "$1 shows no window \"$3\""
+    [ -n "$id" ] || { screenshot "$2" "$1"; fail "$1 shows no window \"$3\""; }
     echo "$id"
 }
 
@@ -200,7 +200,15 @@ wait_counter() {
         fi
         sleep 0.1
     done
+    screenshot "$session" "$name"
     fail "$name: the count did not start"
+}
+
+# Keeps a picture of the session beside the results, for a figure that could not be taken.
+screenshot() {
+    local picture
+    picture=$(dirname "$results")/failed-$2.png
+    DISPLAY=${display[$1]} import -window root "$picture" 2>/dev/null && say "screen kept in $picture"
 }
 
 # start_count NAME SESSION SETTLE: a count of count_minutes minutes (Tab to the minutes bar,
@@ -253,7 +261,8 @@ callgrind() {
 }
 
 control() {
-    callgrind_control --vgdb-prefix="$work/vgdb-$1" "${@:2}" "${pid[$1]}" >/dev/null
+    callgrind_control --vgdb-prefix="$work/vgdb-$1" "${@:2}" "${pid[$1]}" >> "$work/callgrind_control.log" 2>&1 ||
+        fail "callgrind_control $* failed: $(tail -n 3 "$work/callgrind_control.log")"
 }
 
 # The instructions the program's first dump holds.
@@ -511,6 +520,7 @@ start_detonation() {
     launch "$name" "$session" -- zok
     settei=$(settings_ready "$name" "$session" 1)
     DISPLAY=${display[$session]} xdotool key --delay 30 Tab Down
+    sleep 0.5  # the repaint of the new duration is no tick of the timer
     DISPLAY=${display[$session]} timeout 150 "$watch" map '爆発!!' 1 > "$work/$name.map" &
     started+=("$!")
     watchers+=("$!")
@@ -527,7 +537,7 @@ finish_detonations() {
     done
     for index in "${!phases[@]}"; do
         name=det$index
-        read -r _ press _ _ _ second < "$work/$name.start"
+        read -r _ press _ second < "$work/$name.start"
         read -r _ mapped < "$work/$name.map"
         awk -v p="${phases[$index]}" -v press="$press" -v z="$((second + minute))" -v m="$mapped" 'BEGIN {
             late = (m - z) * 1000

@@ -7,9 +7,9 @@
 //       prints "pid seconds" (wall clock, to the microsecond) as each of the next COUNT
 //       windows captioned CAPTION is mapped.
 //   zokwatch start WINDOW PHASE
-//       presses Return in the settings window WINDOW (which has the keyboard focus) at PHASE
-//       seconds after a wall-clock second, at a moment that tells which clock second its
-//       400 ms timer read last; prints "press SECONDS last-tick SECONDS read SECOND".
+//       presses Return in zok's settings window WINDOW (which has the keyboard focus) near
+//       PHASE seconds after a wall-clock second; prints "press SECONDS read SECOND": when it
+//       pressed, and the clock second that the window's 400 ms timer read last before.
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -23,6 +23,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -173,38 +174,69 @@ int mapped(const char* caption, int count)
     return 0;
 }
 
-// The settings window draws only what changed, so it paints once a second, at the first tick
-// of its 400 ms timer after each second boundary. Paints seen over a few seconds give the
-// timer's grid; their wall-clock times are a few milliseconds late, which the margins below
-// cover.
-std::vector<double> settingsPaints(xcb_connection_t* connection, xcb_window_t window, std::uint8_t damageNotify)
-{
-    const xcb_damage_damage_t damage = xcb_generate_id(connection);
-    xcb_damage_create(connection, damage, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
-    xcb_flush(connection);
-    std::vector<double> paints;
-    const double until = seconds(CLOCK_REALTIME) + 3.3;
-    while (seconds(CLOCK_REALTIME) < until) {
-        xcb_generic_event_t* event = xcb_poll_for_event(connection);
-        if (!event) {
-            if (xcb_connection_has_error(connection))
-                die("lost the display");
-            usleep(1000);
-            continue;
-        }
-        if ((event->response_type & 0x7f) == damageNotify) {
-            const double at = seconds(CLOCK_REALTIME);
-            // One paint can report several times; its first report is its time.
-            if (paints.empty() || at - paints.back() > 0.1)
-                paints.push_back(at);
-            xcb_damage_subtract(connection, damage, XCB_NONE, XCB_NONE);
-            xcb_flush(connection);
-        }
-        std::free(event);
+// Why the press comes when it does, and how the second is known.
+//
+// The settings window draws only what changed, so it paints once a second: at the first tick
+// of its 400 ms timer after each second boundary, when its clock row shows the new second.
+// Start freezes the detonation time that the last tick before it computed from its clock
+// reading. So the second that the last tick read is the second in which the window last
+// painted before the press: a tick that read a later second would have painted again.
+//
+// That holds if the last tick's paint has arrived before the press, and the press is taken
+// before the next tick. The paints seen over a few seconds give the timer's grid (ticks fire
+// late, never early, so the earliest phase seen is the grid); the press goes where it lies at
+// least 100 ms from every grid point, at the asked phase of the wall-clock second or as near to
+// it as that allows.
+class SettingsPaints {
+public:
+    SettingsPaints(xcb_connection_t* connection, xcb_window_t window)
+        : connection_(connection)
+        , damageNotify_(damageNotifyType(connection))
+        , damage_(xcb_generate_id(connection))
+    {
+        xcb_damage_create(connection, damage_, window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
+        // The server reports the whole window once when the watch begins: a round trip brings
+        // that report in, and it is dropped.
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection))
+            std::free(event);
+        xcb_damage_subtract(connection, damage_, XCB_NONE, XCB_NONE);
+        xcb_flush(connection);
     }
-    xcb_damage_destroy(connection, damage);
-    return paints;
-}
+
+    // Records the window's paints until the wall-clock moment given.
+    void watchUntil(double moment)
+    {
+        for (double left = moment - seconds(CLOCK_REALTIME); left > 0; left = moment - seconds(CLOCK_REALTIME)) {
+            pollfd fd{xcb_get_file_descriptor(connection_), POLLIN, 0};
+            poll(&fd, 1, static_cast<int>(std::ceil(left * 1000)));
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+                if ((event->response_type & 0x7f) == damageNotify_)
+                    record(seconds(CLOCK_REALTIME));
+                std::free(event);
+            }
+            if (xcb_connection_has_error(connection_))
+                die("lost the display");
+        }
+    }
+
+    const std::vector<double>& times() const { return paints_; }
+
+private:
+    void record(double at)
+    {
+        // One paint can report several times; its first report is its time.
+        if (paints_.empty() || at - paints_.back() > 0.1)
+            paints_.push_back(at);
+        xcb_damage_subtract(connection_, damage_, XCB_NONE, XCB_NONE);
+        xcb_flush(connection_);
+    }
+
+    xcb_connection_t* connection_;
+    std::uint8_t damageNotify_;
+    xcb_damage_damage_t damage_;
+    std::vector<double> paints_;
+};
 
 constexpr double interval = 0.4;
 
@@ -215,35 +247,43 @@ double sinceTick(double moment, double gridPoint)
     return offset < 0 ? offset + interval : offset;
 }
 
-double distanceToSecond(double moment)
+[[noreturn]] void dieWithPaints(const char* what, const std::vector<double>& paints)
 {
-    const double fraction = moment - std::floor(moment);
-    return std::min(fraction, 1 - fraction);
+    std::fprintf(stderr, "zokwatch: settings window paints at");
+    for (const double paint : paints)
+        std::fprintf(stderr, " %.3f", paint);
+    std::fprintf(stderr, "\n");
+    die(what);
 }
 
-void checkGrid(const std::vector<double>& paints)
+// A grid point of the timer: the earliest phase of the paints, which may come late by up to
+// 120 ms on a busy machine.
+double gridPoint(const std::vector<double>& paints)
 {
-    if (paints.size() < 3)
-        die("the settings window did not paint once a second");
+    if (paints.size() < 2)
+        dieWithPaints("the settings window did not paint once a second", paints);
+    double earliest = 0;
+    double latest = 0;
     for (const double paint : paints) {
-        const double off = sinceTick(paint, paints.back());
-        if (std::min(off, interval - off) > 0.05)
-            die("the settings window's paints are not on a 400 ms grid");
+        double offset = sinceTick(paint, paints.back());
+        if (offset > interval / 2)
+            offset -= interval;
+        earliest = std::min(earliest, offset);
+        latest = std::max(latest, offset);
     }
+    if (latest - earliest > 0.12)
+        dieWithPaints("the settings window's paints are not on a 400 ms grid", paints);
+    return paints.back() + earliest;
 }
 
-// The press lies at least 100 ms from every tick, so that it surely comes after the same tick
-// whatever the delays; that tick lies at least 80 ms from a second boundary, so that the second
-// it read is sure. A few tens of milliseconds off the asked phase can be needed for both.
-double pressMoment(double phase, double gridPoint, double now)
+double pressMoment(double phase, double grid, double now)
 {
-    for (int shift = 0; shift <= 100; shift += 5) {
+    for (int shift = 0; shift <= 150; shift += 5) {
         for (double second = std::floor(now) + 1; second < now + 4; ++second) {
             for (const int sign : {1, -1}) {
                 const double moment = second + phase + sign * shift / 1000.0;
-                const double since = sinceTick(moment, gridPoint);
-                if (moment > now + 0.2 && since >= 0.1 && interval - since >= 0.1 &&
-                    distanceToSecond(moment - since) >= 0.08)
+                const double since = sinceTick(moment, grid);
+                if (moment > now + 0.2 && since >= 0.1 && interval - since >= 0.1)
                     return moment;
             }
         }
@@ -270,39 +310,41 @@ xcb_keycode_t returnKey(xcb_connection_t* connection)
     die("no Return key");
 }
 
-void sleepUntil(double moment)
+void pressReturn(xcb_connection_t* connection, xcb_keycode_t key)
 {
-    timespec at{};
-    at.tv_sec = static_cast<time_t>(moment);
-    at.tv_nsec = static_cast<long>((moment - at.tv_sec) * 1e9);
-    while (clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &at, nullptr) != 0) {
-    }
+    xcb_test_fake_input(connection, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(connection, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    // A round trip, so that the server has taken the key before we leave: it drops what a
+    // client that has hung up still had in its socket.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
 int start(xcb_window_t window, double phase)
 {
     const Display display = openDisplay();
     xcb_connection_t* connection = display.connection;
-    const std::uint8_t damageNotify = damageNotifyType(connection);
     Reply<xcb_test_get_version_reply_t> xtest(
         xcb_test_get_version_reply(connection, xcb_test_get_version(connection, 2, 2), nullptr), std::free);
     if (!xtest)
         die("no XTEST extension");
     const xcb_keycode_t key = returnKey(connection);
 
-    const std::vector<double> paints = settingsPaints(connection, window, damageNotify);
-    checkGrid(paints);
-    const double press = pressMoment(phase, paints.back(), seconds(CLOCK_REALTIME));
-    const double lastTick = press - sinceTick(press, paints.back());
+    SettingsPaints paints(connection, window);
+    paints.watchUntil(seconds(CLOCK_REALTIME) + 3.3);
+    const double grid = gridPoint(paints.times());
+    const double moment = pressMoment(phase, grid, seconds(CLOCK_REALTIME));
+    paints.watchUntil(moment);
+    const double pressed = seconds(CLOCK_REALTIME);
+    pressReturn(connection, key);
+    const double taken = seconds(CLOCK_REALTIME);
 
-    sleepUntil(press);
-    xcb_test_fake_input(connection, XCB_KEY_PRESS, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(connection, XCB_KEY_RELEASE, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(connection);
-    // Late as it may be, the press must still come well before the next tick.
-    if (seconds(CLOCK_REALTIME) > lastTick + interval - 0.06)
-        die("the press came too close to the settings window's next tick");
-    std::printf("press %.6f last-tick %.6f read %.0f\n", press, lastTick, std::floor(lastTick));
+    const double lastTick = pressed - sinceTick(pressed, grid);
+    if (taken > lastTick + interval - 0.05)
+        dieWithPaints("the press came too close to the settings window's next tick", paints.times());
+    const double lastPaint = paints.times().back();
+    if (pressed - lastPaint > 1.2)
+        dieWithPaints("the settings window did not paint in the last second before the press", paints.times());
+    std::printf("press %.6f read %.0f\n", pressed, std::floor(lastPaint));
     xcb_disconnect(connection);
     return 0;
 }
