@@ -141,10 +141,12 @@ private:
         return atom;
     }
 
+    // Without graphics exposures: each copy would otherwise bring a NoExpose event, and a wakeup.
     xcb_gcontext_t gc(std::uint32_t colour)
     {
         const xcb_gcontext_t id = xcb_generate_id(connection_);
-        xcb_create_gc(connection_, id, window_, XCB_GC_FOREGROUND, &colour);
+        const std::uint32_t values[] = {colour, 0};
+        xcb_create_gc(connection_, id, window_, XCB_GC_FOREGROUND | XCB_GC_GRAPHICS_EXPOSURES, values);
         return id;
     }
 

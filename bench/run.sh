@@ -87,10 +87,16 @@ say() {
 # ---- sessions and the bus
 
 declare -A display
+
+# new_session NAME: a session of its own; on a machine shared with other sessions a start now
+# and then loses a race for its display, so it has three tries.
 new_session() {
     local env_file=$work/session-$1.env
-    "$source/scripts/session.sh" start "$env_file" >/dev/null
     sessions+=("$env_file")
+    "$source/scripts/session.sh" start "$env_file" >/dev/null ||
+        "$source/scripts/session.sh" start "$env_file" >/dev/null ||
+        "$source/scripts/session.sh" start "$env_file" >/dev/null ||
+        fail "no X session for $1"
     # shellcheck disable=SC1090
     display[$1]=$(. "$env_file" && echo "$DISPLAY")
 }
@@ -396,7 +402,9 @@ minute_callgrind() {
         figure[instructions.$name]=$(awk -v n="$(dumped "$name")" -v on="$(cat "$work/$name.on")" \
             -v off="$(cat "$work/$name.at")" -v m="$minute" 'BEGIN { printf "%.0f", n * m / (off - on) }')
     done
-    callgrind_annotate --inclusive=no "$work/count.callgrind.1" > "$work/count.annotate"
+    for name in count idle; do
+        cp "$work/$name.callgrind.1" "$(dirname "$results")/$name.callgrind"
+    done
     stop "${programs[@]}"
 }
 
@@ -426,10 +434,11 @@ $(($(wakeups "${pid[$name]}") - wake_before[$name])) $begin $end" >> "$work/wind
         figure[cpu_min.$name]=$(sort -g "$work/$name.cpu" | head -n 1)
         figure[cpu_median.$name]=$(median < "$work/$name.cpu")
         figure[cpu_max.$name]=$(sort -g "$work/$name.cpu" | tail -n 1)
-        figure[cpu_ratio.$name]=$(paste -d' ' "$work/$name.cpu" "$work/qt.cpu" 2>/dev/null |
-            awk '$2 > 0 { printf "%.3f\n", $1 / $2 }' | median) || true
         figure[wakeups.$name]=$(awk -v p="$name" -v m="$minute" \
             '$1 == p { n += $3; s += $5 - $4 } END { printf "%.0f", n * m / s }' "$work/windows")
+    done
+    for name in "${programs[@]}"; do
+        figure[cpu_ratio.$name]=$(paste -d' ' "$work/$name.cpu" "$work/qt.cpu" | awk '{ printf "%.3f\n", $1 / $2 }' | median)
     done
     stop "${programs[@]}"
 }
@@ -561,7 +570,7 @@ ratio() {
 }
 
 reference_value() {
-    awk -v key="$1" '$1 == key { sub(/^[^ ]+ /, ""); print }' "$reference" 2>/dev/null
+    [ ! -f "$reference" ] || awk -v key="$1" '$1 == key { sub(/^[^ ]+ /, ""); print }' "$reference"
 }
 
 # row CAPTION KEY [FORMAT]: one figure of each program under test.
@@ -633,8 +642,16 @@ report() {
     target "peak RSS counting / bare Qt" "$(ratio "${figure[rss.count]}" "${figure[rss.qt]}")" 1.10
     target "detonation lateness, worst, ms" "${figure[late.worst]}" 50
     echo
-    echo "Where the count minute's instructions go (callgrind, self cost, top 25):"
-    awk '/^-+$/ { rule++; next } rule >= 3 && NF && shown < 25 { print; shown++ }' "$work/count.annotate"
+    echo "Where the count minute's instructions go (callgrind, self cost, top 25;"
+    echo "callgrind_annotate $(dirname "$results")/count.callgrind for the rest):"
+    top_functions "$(dirname "$results")/count.callgrind"
+}
+
+# The costliest functions of a callgrind dump, without source paths.
+top_functions() {
+    callgrind_annotate --inclusive=no "$1" |
+        awk '/file:function/ { getline; on = 1; next } on && NF && shown < 25 { print; shown++ }' |
+        sed -E 's/^( *[0-9,]+ +\( *[0-9.]+%\) +)[^ :]*:/\1/; s/\[[^]]*\/([^/]+)\]$/[\1]/'
 }
 
 # ---- the run
