@@ -23,7 +23,7 @@
 # from the start of the second at which the remaining time reaches zero to the mapping of the
 # explosion window.
 # Prints the tables and writes them, with the costliest functions of the count minute, to
-# RESULTS (default BUILD/bench/results.txt). Takes about ten minutes. Not a test: it asserts
+# RESULTS (default BUILD/bench/results.txt). Takes about eight minutes. Not a test: it asserts
 # nothing, and fails only when a figure could not be taken.
 # Usage: bash bench/run.sh [BUILD_FOLDER [RESULTS]]   (default build folder: build)
 set -euo pipefail
@@ -540,7 +540,7 @@ start_detonation() {
 
 # finish_detonations: waits for every explosion; lateness in milliseconds from the zero second.
 finish_detonations() {
-    local index name watcher press second mapped
+    local index name watcher press second zero mapped
     for watcher in "${watchers[@]}"; do
         wait "$watcher" || fail "an explosion window was not seen"
     done
@@ -548,11 +548,16 @@ finish_detonations() {
         name=det$index
         read -r _ press _ second < "$work/$name.start"
         read -r _ mapped < "$work/$name.map"
-        awk -v p="${phases[$index]}" -v press="$press" -v z="$((second + minute))" -v m="$mapped" 'BEGIN {
-            late = (m - z) * 1000
-            if (late < 0 || late >= 1000) exit 1
-            printf "%s %.3f %d %.0f\n", p, press - int(press), z, late
-        }' >> "$work/detonations" || fail "$name exploded ${mapped} against a zero second of $((second + minute)): misjudged"
+        zero=$((second + minute))
+        # Outside the second after the zero second, either the second was misjudged or the
+        # explosion came a whole second late: neither is a figure.
+        awk -v p="${phases[$index]}" -v press="$press" -v z="$zero" -v clock="$(date -d "@$zero" +%T)" -v m="$mapped" '
+            BEGIN {
+                late = (m - z) * 1000
+                if (late < 0 || late >= 1000) exit 1
+                printf "%s %.3f %s %.0f\n", p, press - int(press), clock, late
+            }' >> "$work/detonations" ||
+            fail "$name: explosion at $mapped, zero second $zero: lateness outside 0 to 1000 ms"
         stop "$name"
     done
     figure[late.worst]=$(cut -d' ' -f4 "$work/detonations" | sort -g | tail -n 1)
@@ -600,6 +605,14 @@ report() {
         "$(date '+%Y-%m-%d %H:%M')" "$(git -C "$source" rev-parse --short HEAD 2>/dev/null || echo unknown)" \
         "$(nproc)" "$load_start" "$(cut -d' ' -f1-3 /proc/loadavg)"
     echo
+    echo "Method: user instructions by callgrind over 60 s of each program on a real X server, repaint"
+    echo "included; wakeups (voluntary context switches, all threads) and CPU (all threads) natively"
+    echo "over $cpu_windows windows of ${cpu_window_seconds}s with the four programs running together; X traffic through"
+    echo "an xtrace of each program's own over 60 s; one D-Bus session bus for the whole run. The count"
+    echo "runs in the yellow band (minutes and seconds). Lateness runs from the start of the zero second"
+    echo "(the second that the settings window last painted before start, plus the minute) to the"
+    echo "mapping of the explosion window."
+    echo
     echo "Per minute                            zok count   zok idle    bare Qt  xcb floor"
     row "user instructions, M (callgrind)" instructions millions
     row "wakeups (voluntary switches)" wakeups
@@ -628,7 +641,10 @@ report() {
     echo "Targets                                      figure    limit   verdict"
     target "count instructions / bare Qt" "$(ratio "${figure[instructions.count]}" "${figure[instructions.qt]}")" 1.50
     target "count wakeups / 200 ticks" "$(ratio "${figure[wakeups.count]}" 200)" 1.05
+    echo "  bare Qt: $(ratio "${figure[wakeups.qt]}" 200) of 200 wakeups"
     target "count round trips per repaint" "$(ratio "${figure[replies.count]}" "${figure[repaints.count]}")" 0
+    echo "  bare Qt: $(ratio "${figure[replies.qt]}" "${figure[repaints.qt]}") per repaint, xcb floor:" \
+        "$(ratio "${figure[replies.floor]}" "${figure[repaints.floor]}")"
     reference_instructions=$(reference_value idle_instructions)
     if [ -n "$reference_instructions" ]; then
         target "idle settings instructions / reference" \
