@@ -36,7 +36,8 @@ callgrind_starts=3
 cpu_windows=5
 cpu_window_seconds=24
 minute=60
-count_minutes=30
+count_minutes=30  # the measured counts: long enough to stay in the yellow band
+detonation_seconds=60  # the detonation counts: one minute, the shortest that can be started
 phases=(0.1 0.3 0.5 0.7 0.9)
 programs=(count idle qt floor)
 declare -A session_of=([count]=main [idle]=idle [qt]=main [floor]=main)
@@ -520,7 +521,7 @@ minute_xtrace() {
 
 # ---- detonation
 
-# start_detonation INDEX: a count of one minute on session det.INDEX, its start pressed at the
+# start_detonation INDEX: a count of one minute on session detINDEX, its start pressed at the
 # phase of the wall-clock second that phases[INDEX] gives, at a moment that tells which second
 # the settings window's 400 ms timer read last before start (zokwatch start says how): the
 # detonation time is that second plus the minute. A watcher waits for the explosion window.
@@ -528,7 +529,7 @@ start_detonation() {
     local index=$1 name=det$1 session=det$1 settei
     launch "$name" "$session" -- zok
     settei=$(settings_ready "$name" "$session" 1)
-    DISPLAY=${display[$session]} xdotool key --delay 30 Tab Down
+    DISPLAY=${display[$session]} xdotool key --delay 30 Tab Down  # 0:01:00
     sleep 0.5  # the repaint of the new duration is no tick of the timer
     DISPLAY=${display[$session]} timeout 150 "$watch" map '爆発!!' 1 > "$work/$name.map" &
     started+=("$!")
@@ -548,7 +549,7 @@ finish_detonations() {
         name=det$index
         read -r _ press _ second < "$work/$name.start"
         read -r _ mapped < "$work/$name.map"
-        zero=$((second + minute))
+        zero=$((second + detonation_seconds))
         # Outside the second after the zero second, either the second was misjudged or the
         # explosion came a whole second late: neither is a figure.
         awk -v p="${phases[$index]}" -v press="$press" -v z="$zero" -v clock="$(date -d "@$zero" +%T)" -v m="$mapped" '
