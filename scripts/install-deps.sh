@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing zok need.
+# Installs the Debian packages that building, running and testing zok need, and the extra
+# packages named on the command line (the benchmark names its own).
 # Does nothing when they are all present.
+# Usage: install-deps.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
@@ -10,9 +12,9 @@ packages=(
     fonts-ipafont-gothic
     xvfb xauth openbox tint2 xdotool x11-utils imagemagick faketime tzdata xclip
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils weston xwayland
-    valgrind libxcb-damage0-dev
     dpkg-dev file desktop-file-utils appstream lintian man-db
     clang libclang-rt-14-dev
+    "$@"
 )
 
 missing=()
