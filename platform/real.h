@@ -9,8 +9,9 @@
 
 namespace zok {
 
-// Before QApplication exists: a Wayland session runs the program through XWayland,
-// since only X lets a window place itself in a corner of the desktop.
+// Before QApplication exists: a Wayland session runs the program through XWayland, since
+// only X lets a window place itself in a corner of the desktop; repaints go without
+// shared memory.
 void preferX11Backend();
 
 class SystemClock final : public Clock {
