@@ -1,6 +1,5 @@
 #include "platform/real.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -9,6 +8,8 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -78,6 +79,7 @@ public:
     }
 
     void keepOutOfTaskbar() { skipTaskbar_ = true; }
+    void askForAttention() { urgent_ = true; }
 
     void setAbove(bool on)
     {
@@ -123,7 +125,30 @@ private:
             states.push_back(atoms.above);
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, nativeWindow(), atoms.state, XCB_ATOM_ATOM, 32,
                             static_cast<std::uint32_t>(states.size()), states.data());
+        if (urgent_)
+            setUrgencyHint();
         xcb_flush(connection_);
+    }
+
+    // ICCCM's urgency flag, added to the WM_HINTS that Qt keeps. The window manager and the
+    // taskbar draw the user to the window while it is set, focused or not; the window
+    // keeps it until it closes.
+    void setUrgencyHint()
+    {
+        constexpr std::uint32_t urgencyFlag = 1u << 8;
+        std::array<std::uint32_t, 9> hints{};  // flags first, then the fields they announce
+        const xcb_get_property_cookie_t cookie = xcb_get_property(connection_, 0, nativeWindow(), XCB_ATOM_WM_HINTS,
+                                                                  XCB_ATOM_WM_HINTS, 0, hints.size());
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr);
+        if (reply && reply->format == 32 && reply->type == XCB_ATOM_WM_HINTS) {
+            const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            const std::size_t count = xcb_get_property_value_length(reply) / sizeof(std::uint32_t);
+            std::copy_n(values, std::min(count, hints.size()), hints.begin());
+        }
+        std::free(reply);
+        hints[0] |= urgencyFlag;
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, nativeWindow(), XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
+                            32, hints.size(), hints.data());
     }
 
     std::vector<xcb_atom_t> currentStates() const
@@ -161,6 +186,7 @@ private:
     xcb_connection_t* connection_;
     bool skipTaskbar_ = false;
     bool above_ = false;
+    bool urgent_ = false;
 };
 
 QScreen* primaryScreen()
@@ -221,9 +247,10 @@ double QtDesktop::twipsPerPixelY()
     return 1440.0 / primaryScreen()->logicalDotsPerInchY();
 }
 
-void QtDesktop::beep()
+void QtDesktop::askForAttention(QWidget* window)
 {
-    QApplication::beep();
+    if (x11Connection())
+        WindowStates::of(window).askForAttention();
 }
 
 } // namespace zok

@@ -28,7 +28,10 @@ public:
     std::optional<ScreenPoint> pointerPosition() override;
     double twipsPerPixelX() override;
     double twipsPerPixelY() override;
+    // The beep and the notification are in alarm.cpp.
     void beep() override;
+    void askForAttention(QWidget* window) override;
+    void notify(const QString& summary, const QString& body) override;
 };
 
 class MessageBoxes final : public Dialogs {

@@ -11,6 +11,8 @@ packages=(
     xvfb xauth openbox tint2 xdotool x11-utils imagemagick faketime tzdata xclip
     valgrind libxcb-damage0-dev
     dpkg-dev file desktop-file-utils appstream lintian man-db
+    libcanberra-dev libcanberra-pulse sound-theme-freedesktop
+    pulseaudio pulseaudio-utils dbus-daemon python3-dbus python3-gi x11-xkb-utils
 )
 
 missing=()
