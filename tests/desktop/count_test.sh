@@ -6,26 +6,6 @@
 
 version="zok ver.1.00"
 
-# start_count FOLDER KEY...: starts zok, types the keys into the settings window's scroll
-# bars (the hours bar has the focus), presses Enter for Start and sets COUNTER.
-start_count() {
-    local folder=$1 settei
-    shift
-    start_zok "$folder"
-    settei=$(wait_window zok "$ZOK_PID")
-    begin_count "$settei" "$@"
-}
-
-# begin_count SETTINGS_WINDOW KEY...: as start_count, on a settings window already showing.
-begin_count() {
-    local settei=$1
-    shift
-    sleep 1  # the bars take input from the window's first tick on
-    press "$settei" "$@" Return
-    wait_gone "$settei"
-    COUNTER=$(wait_window zok "$ZOK_PID")
-}
-
 one_minute=(Tab Down)
 
 # wait_geometry WINDOW "X Y WIDTH HEIGHT" WHAT: waits for the window's client geometry.

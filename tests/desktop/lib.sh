@@ -53,6 +53,10 @@ begin_case() {
     # so that no other case or user's copy on this display can interfere.
     export TMPDIR=$CASE_DIR
     export XDG_RUNTIME_DIR=$CASE_DIR
+    # The session bus and the sound server are the case's own, at its runtime folder: none
+    # runs unless the case starts it, and no desktop of the user hears from the program.
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$CASE_DIR/bus
+    export PULSE_SERVER=unix:$CASE_DIR/pulse/native
     trap 'end_case $?' EXIT
 }
 
@@ -92,6 +96,26 @@ start_zok() {
     "$folder/zok" >> "$folder/zok.log" 2>&1 &
     ZOK_PID=$!
     STARTED_PIDS+=("$ZOK_PID")
+}
+
+# start_count FOLDER KEY...: starts zok, types the keys into the settings window's scroll
+# bars (the hours bar has the focus), presses Enter for Start and sets COUNTER.
+start_count() {
+    local folder=$1 settei
+    shift
+    start_zok "$folder"
+    settei=$(wait_window zok "$ZOK_PID")
+    begin_count "$settei" "$@"
+}
+
+# begin_count SETTINGS_WINDOW KEY...: as start_count, on a settings window already showing.
+begin_count() {
+    local settei=$1
+    shift
+    sleep 1  # the bars take input from the window's first tick on
+    press "$settei" "$@" Return
+    wait_gone "$settei"
+    COUNTER=$(wait_window zok "$ZOK_PID")
 }
 
 # A process that has ended but is not yet waited for is a zombie ("Z" after its name).
