@@ -62,8 +62,8 @@ const StateAtoms& stateAtoms(xcb_connection_t* connection)
     return atoms;
 }
 
-// The window manager states the program keeps on one of its windows. Qt's own
-// always-on-top flag is not used: after any change of it Qt destroys and recreates the
+// The window manager states and the urgency hint the program keeps on one of its windows.
+// Qt's own always-on-top flag is not used: after any change of it Qt destroys and recreates the
 // X window at its next show, which drops the skip states and leaves the widget's winId
 // stale. The states are written into the unmapped window before every show (the
 // manager drops _NET_WM_STATE when a window is withdrawn, and Qt merges with what it
