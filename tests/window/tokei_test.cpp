@@ -360,7 +360,7 @@ TEST_F(CounterTest, ZeroDetonates)
 // window then asks for attention and the desktop hears of the explosion once; the save comes last.
 TEST_F(CounterTest, DetonationBeepsBeforeTheExplosionIsShownAndAnnounced)
 {
-    Tokei& tokei = start(0, 0, 1);
+    Tokei& tokei = start(0, 1, 0);
     struct AtBeep {
         bool timerActive, counterEnabled, explosionWindow, fileWritten;
         std::size_t notifications, attentionCalls;
@@ -371,7 +371,8 @@ TEST_F(CounterTest, DetonationBeepsBeforeTheExplosionIsShownAndAnnounced)
                          topLevelNamed(QStringLiteral("bakuhatu")) != nullptr, dataFileWritten(),
                          fake.desktop.notifications.size(), fake.desktop.attentionCalls.size()});
     };
-    tickNextSecond(tokei);
+    for (int i = 0; i < 60; ++i)
+        tickNextSecond(tokei);
 
     ASSERT_EQ(beeps.size(), 1u);
     EXPECT_FALSE(beeps[0].timerActive);
