@@ -83,8 +83,8 @@ assert_urgent() {
         fail "\"$(caption "$1")\" is not urgent: $(xprop -id "$1" WM_HINTS)"
 }
 
-# The theme's alarm peaks near half of full scale and a null sink's monitor records exact
-# zeros while nothing plays: -40 dB tells the two apart with room to spare.
+# Recorded so, the freedesktop theme's alarm peaks near -21 dB (about 3000), and a null
+# sink's monitor records exact zeros while nothing plays: -40 dB tells the two apart.
 heard() {
     [ "$(recording_peak)" -gt 328 ]
 }
