@@ -14,6 +14,8 @@ packages=(
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils weston xwayland
     dpkg-dev file desktop-file-utils appstream lintian man-db
     clang libclang-rt-14-dev
+    libcanberra-dev libcanberra-pulse sound-theme-freedesktop
+    pulseaudio pulseaudio-utils dbus-daemon python3-dbus python3-gi x11-xkb-utils
     "$@"
 )
 
