@@ -4,6 +4,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace zok {
 
 namespace {
@@ -11,6 +14,12 @@ namespace {
 // Twips from a time row's left edge.
 constexpr std::array<int, 6> digitOffsets{0, 210, 495, 705, 990, 1200};
 constexpr std::array<int, 2> colonOffsets{420, 915};
+
+// The largest whole scale not above the screen's, at least 1: the glyph then fits its cell.
+int glyphScale(qreal devicePixelRatio)
+{
+    return std::max(1, static_cast<int>(std::floor(devicePixelRatio + 1e-6)));
+}
 
 QString indexedName(const QString& name, int index)
 {
@@ -42,16 +51,22 @@ void Cell::setImage(const QPixmap& image)
     emit imageChanged();
 }
 
+// Painted in device pixels, so that a scaled screen neither loses nor smears a pixel of the
+// art: the glyph at a whole-number scale, centred, and the border filled solid black.
 void Cell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF cell = toDevice.mapRect(QRectF(rect()));
+    painter.setWorldTransform(toDevice.inverted());
     if (border_ == Border::single) {
-        painter.setPen(Qt::black);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        painter.drawPixmap(1, 1, *image_);
-    } else {
-        painter.drawPixmap(0, 0, *image_);
+        // Qt rounds a widget's place and size apart, so the pixels it owns may reach one past
+        // its exact edges; the clip keeps the fill to them.
+        painter.fillRect(cell.toAlignedRect().adjusted(-1, -1, 1, 1), Qt::black);
     }
+    const QSize size = image_->size() * glyphScale(toDevice.m11());
+    const QPointF topLeft = cell.center() - QPointF(size.width(), size.height()) / 2;
+    painter.drawPixmap(QRect(topLeft.toPoint(), size), *image_);
 }
 
 TimeRow::TimeRow(const QString& caption, const QString& name, const QPixmap& digitImage, const QPixmap& colonImage,
