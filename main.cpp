@@ -15,6 +15,8 @@
 int main(int argc, char* argv[])
 {
     zok::preferX11Backend();
+    if (!zok::x11DisplayOpens())
+        return 1;
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     zok::registerFontSubstitutions();

@@ -14,6 +14,11 @@ namespace zok {
 // since only X lets a window place itself in a corner of the desktop.
 void preferX11Backend();
 
+// Before QApplication exists, after preferX11Backend: whether the X display that Qt is to use
+// answers (true when Qt is told to use another platform). When it does not, says on standard
+// error that zok needs X11 (Xwayland under Wayland).
+bool x11DisplayOpens();
+
 class SystemClock final : public Clock {
 public:
     ClockReading now() override;
