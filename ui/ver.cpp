@@ -47,7 +47,8 @@ Ver::Ver(Platform& platform, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ver"));
-    setModal(true);
+    // Modal over the settings window alone, as the preferences dialog is.
+    setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("zokのバージョン情報"));
     const Twips twips = twipsOf(platform.desktop);
     makeFixedDialogWindow(this, twips.size(4680, 1455));

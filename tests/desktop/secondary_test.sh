@@ -91,6 +91,20 @@ preferences_cancel_and_save() {
     assert_running "$ZOK_PID" "after saving the preferences"
 }
 
+# The dialog is modal over the settings window alone: the help window it opens at topic 13
+# goes to its contents (its title names the topic) while the dialog stays open.
+preferences_help_changes_its_topic_while_open() {
+    local kankyo help
+    start_loaded FALSE LU n
+    press "$SETTEI" alt+s k
+    kankyo=$(wait_window 環境設定 "$ZOK_PID")
+    click "$kankyo" 304 100  # Command3; its access key H is also 縦に回避's
+    help=$(wait_window "zok ヘルプ - 環境設定" "$ZOK_PID")
+    press "$help" alt+c
+    wait_window "zok ヘルプ - 目次" "$ZOK_PID" > /dev/null
+    xwininfo -id "$kankyo" | grep -q 'Map State: IsViewable' || fail "the preferences dialog closed"
+}
+
 # choose WINDOW KEY...: access keys one at a time; each presses its button briefly.
 choose() {
     local window=$1 key
@@ -180,6 +194,7 @@ status_window_rows_and_closing() {
 }
 
 run_case "preferences: cancel and save" preferences_cancel_and_save
+run_case "preferences: help changes its topic while the dialog is open" preferences_help_changes_its_topic_while_open
 run_case "about: count and copy" about_counts_and_copies
 run_case "status: rows and closing" status_window_rows_and_closing
 finish_cases

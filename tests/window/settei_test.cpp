@@ -352,6 +352,13 @@ TEST(HelpViewerTest, OpensAtTheTopicAndReportsAMissingFile)
     viewer.showContents(QStringLiteral(ZOK_SOURCE_DIR "/help/zok.html"));
     EXPECT_EQ(browser->source().fragment(), QStringLiteral("contents"));
     EXPECT_EQ(viewer.window()->windowTitle(), QStringLiteral("zok ヘルプ - 目次"));
+    // A link followed in the browser, and back again: the title names each topic.
+    QUrl link = browser->source();
+    link.setFragment(QStringLiteral("topic13"));
+    browser->setSource(link);
+    EXPECT_EQ(viewer.window()->windowTitle(), QStringLiteral("zok ヘルプ - 環境設定"));
+    browser->backward();
+    EXPECT_EQ(viewer.window()->windowTitle(), QStringLiteral("zok ヘルプ - 目次"));
 
     viewer.showContents(QStringLiteral("/nonexistent/zok.html"));
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("ヘルプファイルが見つかりません")));
