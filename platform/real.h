@@ -30,6 +30,7 @@ public:
     WorkRect workArea() override;
     void setAlwaysOnTop(QWidget* window, bool on) override;
     void keepOutOfTaskbar(QWidget* window) override;
+    QMargins frameMargins(QWidget* window) override;  // in frame.cpp
     std::optional<ScreenPoint> pointerPosition() override;
     double twipsPerPixelX() override;
     double twipsPerPixelY() override;

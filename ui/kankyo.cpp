@@ -97,7 +97,7 @@ Kankyo::Kankyo(Sengen& sengen, Platform& platform, QWidget* parent)
     connect(check1, &QCheckBox::toggled, this, [this](bool checked) { draftTemae_ = checked; });
 
     buildButtons(twips);
-    centreOnScreen(this);
+    centreWhenShown(this, platform.desktop);
 }
 
 void Kankyo::buildButtons(const Twips& twips)

@@ -39,6 +39,7 @@ Settei::Settei(Sengen& sengen, Platform& platform, QWidget* parent)
     buildMenus();
     makeFixedDialogWindow(this, QSize());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    centreWhenShown(this, platform_.desktop);
 
     // Load: the menus were marked from the settings as they were built.
     sengen_.nokori = {};

@@ -76,7 +76,7 @@ Ver::Ver(Platform& platform, QWidget* parent)
     connect(timer2_, &QTimer::timeout, this, &Ver::timer2Tick);
     timer2Tag_ = logo1_;
 
-    centreOnScreen(this);
+    centreWhenShown(this, platform.desktop);
     timer1_->start();
 }
 

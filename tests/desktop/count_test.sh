@@ -183,6 +183,7 @@ count_to_the_explosion() {
 
     bakuhatu=$(ZOK_WAIT=75 wait_window 爆発!! "$ZOK_PID")
     assert_state "$bakuhatu" ABOVE "explosion window"
+    assert_centred "$bakuhatu"
     stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep -n . | grep -iE "$(printf '0x%x|0x%x' "$COUNTER" "$bakuhatu")")
     [ "$(echo "$stacking" | tail -n 1 | cut -d: -f2)" = "$(printf '0x%x' "$bakuhatu")" ] ||
         fail "explosion window below the counter: $stacking"

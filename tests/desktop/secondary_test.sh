@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The status window, the preferences dialog and the about window in the real program:
-# each opens from its menu with its caption and client size, is kept as a screenshot and
-# checked at the pixels its layout fixes, and the about window's copy reaches the X clipboard.
+# each opens from its menu with its caption and client size, centred on the work area, is
+# kept as a screenshot and checked at the pixels its layout fixes; the preferences dialog's
+# help stays usable while it is open, and the about window's copy reaches the X clipboard.
 . "$(dirname "$0")/lib.sh"
 
 version=("zok ver.1.00")
@@ -68,6 +69,7 @@ preferences_cancel_and_save() {
     press "$SETTEI" alt+s k
     kankyo=$(wait_window 環境設定 "$ZOK_PID")
     assert_client_size "$kankyo" "344 125"
+    assert_centred "$kankyo"
     keep_shot "$kankyo" preferences > /dev/null
 
     choose "$kankyo" alt+3 alt+d alt+t
@@ -122,6 +124,7 @@ about_counts_and_copies() {
     press "$SETTEI" alt+h a
     ver=$(wait_window zokのバージョン情報 "$ZOK_PID")
     assert_client_size "$ver" "312 97"
+    assert_centred "$ver"
 
     # bango(0) at 96,8 with its border: a 0 until the count ends, then a 1 (segment b, not a).
     shot=$(wait_shot "$ver" about 102 10 "$grey")
@@ -174,6 +177,7 @@ status_window_rows_and_closing() {
 
     joutai=$(open_status "$counter")
     assert_client_size "$joutai" "228 83"
+    assert_centred "$joutai"
     # Colon dots of each row: rows at 4, 30 and 56, colons at 84, inside the cells' border.
     shot=$(wait_shot "$joutai" status 85 9 "$green")
     assert_pixel "$shot" 85 35 "$red" "colon of the detonation row"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The settings window in the real program: its size, its digit rows on screen, the
+# The settings window in the real program: centred, its size, its digit rows on screen, the
 # keyboard path to a count, its menus and the help window. Saving on close is a
 # start-up case.
 # shellcheck source=tests/desktop/lib.sh
@@ -64,6 +64,17 @@ window_size_and_rows() {
     [ "$before" != "$(clock_row)" ] || fail "the current-time row did not change in 1.2 s"
 }
 
+# A window already in the centre of the screen does not push the settings window aside.
+centred_beside_a_window_in_the_centre() {
+    local other
+    xmessage -center "a window in the centre" &
+    other=$!
+    STARTED_PIDS+=("$other")
+    wait_window xmessage > /dev/null  # xmessage names no process on its window
+    open_settings
+    assert_centred "$SETTEI"
+}
+
 keyboard_sets_a_duration_and_enter_starts() {
     open_settings
     sleep 0.6
@@ -98,6 +109,7 @@ help_opens_at_topic_12_from_the_menu() {
     wait_window "zok ヘルプ - 起爆時間の設定画面" "$ZOK_PID" >/dev/null
 }
 
+run_case "centred with another window in the centre" centred_beside_a_window_in_the_centre
 run_case "window size and digit rows" window_size_and_rows
 run_case "keyboard sets a duration and Enter starts" keyboard_sets_a_duration_and_enter_starts
 run_case "menu bar opens with Japanese captions" menu_bar_opens_with_japanese_captions

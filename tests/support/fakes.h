@@ -30,11 +30,13 @@ public:
     std::optional<ScreenPoint> pointer = ScreenPoint{0, 0};
     double perPixel = 15;
     int beeps = 0;
+    QMargins frame;
     std::vector<std::pair<QWidget*, bool>> topmostCalls;
 
     WorkRect workArea() override { return area; }
     void setAlwaysOnTop(QWidget* window, bool on) override { topmostCalls.emplace_back(window, on); }
     void keepOutOfTaskbar(QWidget*) override {}
+    QMargins frameMargins(QWidget*) override { return frame; }
     std::optional<ScreenPoint> pointerPosition() override { return pointer; }
     double twipsPerPixelX() override { return perPixel; }
     double twipsPerPixelY() override { return perPixel; }
