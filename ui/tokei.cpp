@@ -9,6 +9,8 @@
 #include "ui/controls.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -38,6 +40,10 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
 {
     setObjectName(QStringLiteral("tokei"));
     setWindowTitle(QStringLiteral("zok"));
+    // The counter is seldom the active window: its tooltips show all the same. It takes the
+    // focus when the user activates it, for its keyboard menu, never when it appears or moves.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     const Twips twips = twipsOf(platform.desktop);
     setFixedSize(twips.size(counterWidthTwips, counterHeightTwips));
     buildCells(twips);
@@ -76,6 +82,9 @@ void Tokei::buildCells(const Twips& twips)
     ltenten_[0] = new Cell(gazou.tenten(), Cell::Border::none, this);
     ltenten_[0]->setObjectName(QStringLiteral("Ltenten(0)"));
     ltenten_[0]->move(twips.point(465, 90));
+    // The blinking colon leaves the mouse to the unlit one beneath: shown and hidden under a
+    // resting pointer, it would count as the pointer leaving, and no tooltip would come.
+    ltenten_[0]->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     constexpr double digitLefts[] = {75, 270, 525, 720};
     for (int i = 0; i < 4; ++i) {
@@ -155,6 +164,31 @@ void Tokei::mousePressEvent(QMouseEvent* event)
     if (isAvoiding() || event->button() != Qt::RightButton)
         return;
     menu_.popup(event->globalPosition().toPoint());
+}
+
+// The Menu key and Shift+F10 pop the menu up at the counter, under the same rule as the
+// right button; the mouse's context event comes after the press has done so.
+void Tokei::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        event->ignore();
+        return;
+    }
+    popUpAtCounter();
+}
+
+void Tokei::keyPressEvent(QKeyEvent* event)
+{
+    if (event->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10))
+        popUpAtCounter();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void Tokei::popUpAtCounter()
+{
+    if (!isAvoiding())
+        menu_.popup(mapToGlobal(rect().center()));
 }
 
 void Tokei::mouseDoubleClickEvent(QMouseEvent* event)

@@ -315,3 +315,24 @@ assert_centred() {
     [ "${off_x#-}" -le 4 ] && [ "${off_y#-}" -le 4 ] ||
         fail "\"$(caption "$1")\" has its frame $((off_x / 2)), $((off_y / 2)) off the work area's centre"
 }
+
+# Prints the ids of the visible override-redirect windows (popup menus, tooltips) of process PID.
+override_redirect_windows() {
+    local window
+    for window in $(visible_windows "$1"); do
+        if xwininfo -id "$window" | grep -q 'Override Redirect State: yes'; then
+            echo "$window"
+        fi
+    done
+}
+
+# wait_override_redirect PID: prints the id of an override-redirect window of the process once
+# one shows, waiting up to ZOK_WAIT seconds.
+wait_override_redirect() {
+    local deadline=$((SECONDS + ZOK_WAIT)) windows
+    until windows=$(override_redirect_windows "$1") && [ -n "$windows" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "no popup menu or tooltip of process $1 within ${ZOK_WAIT}s"
+        sleep 0.05
+    done
+    echo "${windows%%$'\n'*}"
+}
