@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The settings window in the real program: centred, its size, its digit rows on screen, the
-# keyboard path to a count, its menus and the help window. Saving on close is a
+# keyboard path to a count and the focused bar's mark, its menus and the help window. Saving on close is a
 # start-up case.
 # shellcheck source=tests/desktop/lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -88,6 +88,26 @@ keyboard_sets_a_duration_and_enter_starts() {
     assert_running "$ZOK_PID" "after Start"
 }
 
+# bar_edge X: the colour at a column of the client area, halfway down the duration bars.
+bar_edge() {
+    pixel $((WIN_X + $1)) $((WIN_Y + MENU_H + 49 + 36))
+}
+
+# The focused bar shows a frame in the highlight colour (Fusion's 308CC6) at its edges: the
+# hours bar from the first tick, then, after Tab, the minutes bar alone.
+focus_mark_follows_the_focused_bar() {
+    local highlight=308CC6
+    open_settings
+    sleep 0.6
+    assert_eq "$highlight" "$(bar_edge 63)" "left edge of the focused hours bar"
+    assert_eq "$highlight" "$(bar_edge 79)" "right edge of the focused hours bar"
+    [ "$(bar_edge 95)" != "$highlight" ] || fail "the minutes bar is marked without the focus"
+    press "$SETTEI" Tab
+    sleep 0.3
+    assert_eq "$highlight" "$(bar_edge 95)" "left edge of the focused minutes bar"
+    [ "$(bar_edge 63)" != "$highlight" ] || fail "the hours bar keeps its mark after Tab"
+}
+
 menu_bar_opens_with_japanese_captions() {
     # A font that draws Japanese must be there, or the captions would be boxes.
     fc-list :lang=ja family | grep -q . || fail "no Japanese font installed"
@@ -112,6 +132,7 @@ help_opens_at_topic_12_from_the_menu() {
 run_case "centred with another window in the centre" centred_beside_a_window_in_the_centre
 run_case "window size and digit rows" window_size_and_rows
 run_case "keyboard sets a duration and Enter starts" keyboard_sets_a_duration_and_enter_starts
+run_case "focus mark follows the focused bar" focus_mark_follows_the_focused_bar
 run_case "menu bar opens with Japanese captions" menu_bar_opens_with_japanese_captions
 run_case "help opens at topic 12 from the menu" help_opens_at_topic_12_from_the_menu
 finish_cases

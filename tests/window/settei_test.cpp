@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zok {
 namespace {
 
@@ -191,6 +193,32 @@ TEST_F(SetteiTest, KeyboardSetsTheDurationAndEnterStarts)
     QTest::keyClick(&window(), Qt::Key_Return);
     EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(starts, std::vector<Hms>{(Hms{0, 1, 0})});
+}
+
+// The focused bar, and it alone, is framed in the highlight colour just inside its edge; the
+// frame follows Tab from bar to bar.
+TEST_F(SetteiTest, FocusedBarCarriesAFocusMark)
+{
+    window().show();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    window().timerTick();
+    const QRgb highlight = window().palette().color(QPalette::Highlight).rgb();
+    const auto framed = [&](int index) {
+        const QImage shot = bar(index)->grab().toImage();
+        const int midX = shot.width() / 2;
+        const int midY = shot.height() / 2;
+        const QPoint ring[] = {{0, midY}, {1, midY}, {shot.width() - 1, midY}, {shot.width() - 2, midY},
+                               {midX, 0}, {midX, 1}, {midX, shot.height() - 1}, {midX, shot.height() - 2}};
+        return std::all_of(std::begin(ring), std::end(ring), [&](QPoint at) { return shot.pixel(at) == highlight; });
+    };
+    for (int focused = 0; focused < 3; ++focused) {
+        SCOPED_TRACE(focused);
+        ASSERT_EQ(QApplication::focusWidget(), bar(focused));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(framed(i), i == focused) << i;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
 }
 
 TEST_F(SetteiTest, EnterDoesNothingWhileStartIsDisabled)
