@@ -2,6 +2,7 @@
 
 #include "display/twips.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include <algorithm>
@@ -26,7 +27,27 @@ QString indexedName(const QString& name, int index)
     return QStringLiteral("%1(%2)").arg(name).arg(index);
 }
 
+class AccessibleWithoutCells final : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+
+QAccessibleInterface* timeRowAccessible(const QString&, QObject* object)
+{
+    auto* row = qobject_cast<TimeRow*>(object);
+    return row ? accessibleWithoutCells(row, QAccessible::StaticText) : nullptr;
+}
+
 } // namespace
+
+QAccessibleInterface* accessibleWithoutCells(QWidget* widget, QAccessible::Role role)
+{
+    return new AccessibleWithoutCells(widget, role);
+}
 
 Cell::Cell(const QPixmap& image, Border border, QWidget* parent)
     : QWidget(parent)
@@ -84,6 +105,7 @@ TimeRow::TimeRow(const QString& caption, const QString& name, const QPixmap& dig
         colons_[i]->setObjectName(indexedName(name + QStringLiteral("tenten"), i));
         colons_[i]->move(twips.x(colonOffsets[i]), 0);
     }
+    QAccessible::installFactory(timeRowAccessible);
     for (Cell* cell : digits_)
         connect(cell, &Cell::imageChanged, this, &TimeRow::updateAccessibleText);
     setFixedSize(digits_[5]->geometry().right() + 1, digits_[5]->height());

@@ -114,11 +114,13 @@ void Settei::buildScrollBars(QWidget* frame1, const Twips& twips)
 {
     const std::array<double, 3> barLefts{285, 765, 1230};
     const std::array<int, 3> barMaxima{23, 59, 59};
+    const std::array<QString, 3> barNames{QStringLiteral("時間"), QStringLiteral("分"), QStringLiteral("秒")};
     for (int i = 0; i < 3; ++i) {
         auto* bar = new DurationBar(frame1);
         bar->setObjectName(QStringLiteral("nokoriber(%1)").arg(i));
         bar->setGeometry(twips.rect(barLefts[i], 330, 255, 1095));
         bar->setRange(0, barMaxima[i]);
+        bar->setAccessibleName(barNames[i]);  // else each takes the frame's caption
         bar->setSingleStep(1);
         bar->setPageStep(1);
         bar->setFocusPolicy(Qt::StrongFocus);

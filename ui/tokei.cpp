@@ -29,6 +29,18 @@ QChar digitShown(const Cell& cell)
     return name.kind == GlyphName::Kind::digit ? QChar(u'0' + name.number) : QChar(u'-');
 }
 
+QString bandColourName(Band band)
+{
+    return band == Band::G ? QStringLiteral("緑") : band == Band::Y ? QStringLiteral("黄") : QStringLiteral("赤");
+}
+
+// Assistive technology sees the counter as a window, named by its reading, without its cells.
+QAccessibleInterface* counterAccessible(const QString&, QObject* object)
+{
+    auto* counter = qobject_cast<Tokei*>(object);
+    return counter ? accessibleWithoutCells(counter, QAccessible::Window) : nullptr;
+}
+
 } // namespace
 
 Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
@@ -44,6 +56,7 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
     // focus when the user activates it, for its keyboard menu, never when it appears or moves.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    QAccessible::installFactory(counterAccessible);
     const Twips twips = twipsOf(platform.desktop);
     setFixedSize(twips.size(counterWidthTwips, counterHeightTwips));
     buildCells(twips);
@@ -219,11 +232,15 @@ void Tokei::setBackground(int index)
     update();
 }
 
-void Tokei::updateAccessibleText()
+// "残り時間 04:58 黄": the reading and its band. The name changes once a second at most, and
+// only then is it set, so assistive technology hears of no change on the other ticks.
+void Tokei::updateAccessibleText(Band band)
 {
     const QChar shown[] = {digitShown(*ltime_[0]), digitShown(*ltime_[1]), u':', digitShown(*ltime_[2]),
                            digitShown(*ltime_[3])};
-    setAccessibleName(QString(shown, std::size(shown)));
+    const QString name = QStringLiteral("残り時間 %1 %2").arg(QString(shown, std::size(shown)), bandColourName(band));
+    if (name != accessibleName())
+        setAccessibleName(name);
 }
 
 ClockReading Tokei::readClock()
@@ -259,7 +276,7 @@ void Tokei::drawDigits(Band band, Hms nokori)
     const bool hoursShown = band == Band::G;
     DrawCounterRow(glyphSetOf(band), hoursShown ? nokori.h : nokori.m, hoursShown ? nokori.m : nokori.s, ltime_,
                    *ltenten_[0]);
-    updateAccessibleText();
+    updateAccessibleText(band);
 }
 
 bool Tokei::statusWindowOpen()

@@ -76,7 +76,7 @@ private:
     void popUpAtCounter();
     void moveToCorner(std::string_view corner);
     void setBackground(int index);
-    void updateAccessibleText();
+    void updateAccessibleText(Band band);
 
     Sengen& sengen_;
     Platform& platform_;

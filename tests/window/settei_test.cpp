@@ -8,6 +8,7 @@
 #include "ui/mnucommand.h"
 #include "ui/settei.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QMenu>
@@ -46,9 +47,9 @@ protected:
         }
         return *settei;
     }
-    const TimeRow& row(const char* digitName)
+    TimeRow& row(const char* digitName)
     {
-        return *qobject_cast<const TimeRow*>(window().findChild<Cell*>(QStringLiteral("%1(0)").arg(QLatin1String(digitName)))->parentWidget());
+        return *qobject_cast<TimeRow*>(window().findChild<Cell*>(QStringLiteral("%1(0)").arg(QLatin1String(digitName)))->parentWidget());
     }
     QString glyphs(const char* rowName) { return test::rowGlyphs(window(), rowName); }
     QScrollBar* bar(int index) { return window().findChild<QScrollBar*>(QStringLiteral("nokoriber(%1)").arg(index)); }
@@ -164,13 +165,26 @@ TEST_F(SetteiTest, ThumbDragRedrawsAtEveryValueItPasses)
     EXPECT_EQ(glyphs("kibaku"), litRow("09:09:07", 'r'));
 }
 
-TEST_F(SetteiTest, AccessibleNamesReadTheRows)
+// Each row is one label that reads its time, without its cells as children; each bar is
+// named for its field rather than by the frame's caption.
+TEST_F(SetteiTest, AccessibleNamesReadTheRowsAndNameTheBars)
 {
     window().timerTick();
     setDuration(0, 5, 0);
-    EXPECT_EQ(row("nokoritime").accessibleName(), QStringLiteral("残り時間 00:05:00"));
-    EXPECT_EQ(row("nowtime").accessibleName(), QStringLiteral("現在時刻 09:05:07"));
-    EXPECT_EQ(row("kibakutime").accessibleName(), QStringLiteral("起爆時刻 09:10:07"));
+    const std::pair<const char*, QString> rows[] = {{"nokoritime", QStringLiteral("残り時間 00:05:00")},
+                                                    {"nowtime", QStringLiteral("現在時刻 09:05:07")},
+                                                    {"kibakutime", QStringLiteral("起爆時刻 09:10:07")}};
+    for (const auto& [name, reading] : rows) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&row(name));
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+        EXPECT_EQ(accessible->text(QAccessible::Name), reading);
+        EXPECT_EQ(accessible->childCount(), 0);
+    }
+    const QString barNames[] = {QStringLiteral("時間"), QStringLiteral("分"), QStringLiteral("秒")};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(bar(i))->text(QAccessible::Name), barNames[i]);
 }
 
 TEST_F(SetteiTest, KeyboardSetsTheDurationAndEnterStarts)

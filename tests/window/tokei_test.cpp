@@ -5,6 +5,7 @@
 #include "ui/settei.h"
 #include "ui/tokei.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QApplication>
@@ -42,17 +43,34 @@ TEST_F(CounterTest, OneHourStartsGreenAndTurnsYellowBelowAnHour)
 {
     Tokei& tokei = start(1, 0, 0);
     EXPECT_EQ(counterReading(tokei), "g0 g1 gtenten g0 g0");
-    EXPECT_EQ(tokei.accessibleName(), "01:00");
+    EXPECT_EQ(tokei.accessibleName(), "残り時間 01:00 緑");
     EXPECT_EQ(tokei.backgroundIndexShown(), 0);
 
     tokei.tick();  // 9:00:00, remaining 1:00:00
     EXPECT_EQ(counterReading(tokei), "g0 g1 gtenten g0 g0");
     tickNextSecond(tokei);  // remaining 0:59:59
     EXPECT_EQ(counterReading(tokei), "y5 y9 hidden y5 y9");
-    EXPECT_EQ(tokei.accessibleName(), "59:59");
+    EXPECT_EQ(tokei.accessibleName(), "残り時間 59:59 黄");
     EXPECT_EQ(tokei.findChild<Cell*>(QStringLiteral("Ltenten(1)"))->glyph().text(), "tenten");
     EXPECT_EQ(tokei.findChild<QWidget*>(QStringLiteral("Image1"))->toolTip(), "9:00:01");
     EXPECT_EQ(tokei.findChild<Cell*>(QStringLiteral("Ltime(2)"))->toolTip(), "9:00:01");
+}
+
+// Assistive technology sees the counter as a window named by its reading and band, without
+// its cells as children of their own.
+TEST_F(CounterTest, AccessibleAsAWindowNamedByItsReading)
+{
+    Tokei& tokei = start(0, 1, 0);
+    QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(&tokei);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->role(), QAccessible::Window);
+    EXPECT_EQ(counter->childCount(), 0);
+    const QPoint onADigit = tokei.mapToGlobal(QPoint(10, 15));
+    EXPECT_EQ(counter->childAt(onADigit.x(), onADigit.y()), nullptr);
+    EXPECT_EQ(counter->text(QAccessible::Name), "残り時間 01:00 黄");
+    tokei.tick();
+    tickNextSecond(tokei);
+    EXPECT_EQ(counter->text(QAccessible::Name), "残り時間 00:59 赤");
 }
 
 TEST_F(CounterTest, OneMinuteIsYellowThenRedBelowAMinute)
