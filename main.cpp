@@ -1,4 +1,5 @@
 // The composition root: the real platform, the shared state, start-up and the windows.
+#include "app/commandline.h"
 #include "app/files.h"
 #include "app/sengen.h"
 #include "app/start.h"
@@ -10,13 +11,41 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <memory>
+
+namespace {
+
+// --help and --version answer without a display; a bad option gets the usage and status 2.
+int answerCommandLine(zok::CommandLine request)
+{
+    switch (request) {
+    case zok::CommandLine::help:
+        std::fputs(zok::usageText().c_str(), stdout);
+        return 0;
+    case zok::CommandLine::version:
+        std::fputs(zok::versionText().c_str(), stdout);
+        return 0;
+    case zok::CommandLine::bad:
+    case zok::CommandLine::run:
+        break;
+    }
+    std::fputs(zok::usageText().c_str(), stderr);
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    if (const zok::CommandLine request = zok::readCommandLine(argc, argv); request != zok::CommandLine::run)
+        return answerCommandLine(request);
+
     zok::preferX11Backend();
     if (!zok::x11DisplayOpens())
         return 1;
+    // The menu bar belongs inside the settings window, never to a desktop's global menu.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     zok::registerFontSubstitutions();
@@ -25,7 +54,7 @@ int main(int argc, char* argv[])
     zok::QtDesktop desktop;
     zok::MessageBoxes dialogs;
     zok::HelpViewer help;
-    zok::LockInstance instance;
+    zok::SelectionInstance instance;
     zok::EventLoopEnd end;
     zok::Platform platform{clock, desktop, dialogs, help, instance, end};
 

@@ -1,113 +1,326 @@
 #include "app/datafile.h"
 
+#include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 
-#include <vector>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace zok {
 
 namespace {
 
-constexpr const char* versionLine = "zok ver.1.00";
+constexpr std::string_view versionLine = "zok ver.1.00";
 
-std::vector<QByteArray> splitLines(const QByteArray& content)
-{
-    std::vector<QByteArray> lines;
-    QByteArray line;
-    for (qsizetype i = 0; i < content.size(); ++i) {
-        const char c = content[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
-            if (c == '\r' && i + 1 < content.size() && content[i + 1] == '\n')
-                ++i;
-        } else {
-            line.append(c);
-        }
+// Hands out the lines of a data file's prefix one at a time.
+class Lines {
+public:
+    explicit Lines(std::string_view bytes)
+        : rest_(bytes.substr(0, dataFilePrefix))
+    {
     }
-    if (!line.isEmpty())
-        lines.push_back(line);
-    return lines;
+
+    std::optional<std::string_view> next()
+    {
+        if (rest_.empty())
+            return std::nullopt;
+        const std::size_t end = rest_.find_first_of("\r\n");
+        const std::string_view line = rest_.substr(0, end);
+        rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + lineEndLength(end));
+        return line;
+    }
+
+private:
+    std::size_t lineEndLength(std::size_t end) const { return rest_.substr(end, 2) == "\r\n" ? 2 : 1; }
+
+    std::string_view rest_;
+};
+
+bool isOneOf(std::string_view line, std::initializer_list<std::string_view> codes)
+{
+    return std::find(codes.begin(), codes.end(), line) != codes.end();
 }
 
-bool isOneOf(const QByteArray& line, std::initializer_list<const char*> codes)
-{
-    for (const char* code : codes) {
-        if (line == code)
-            return true;
+// Closes the descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd)
+        : fd_(fd)
+    {
     }
-    return false;
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    int get() const { return fd_; }
+    // Closes at once, for the errors that only closing reports.
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+private:
+    int fd_;
+};
+
+// The system's reason for a failed file operation: in Japanese for the common causes, in the
+// system's own words otherwise.
+QString reasonOf(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("ディスクの空き容量が足りません");
+    case EROFS:
+        return QStringLiteral("読み取り専用のファイルシステムです");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("アクセスが拒否されました");
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral("フォルダが見つかりません");
+    default:
+        return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
+// What stands where a regular file was expected, as the user is told.
+QString kindOf(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("フォルダ");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("名前付きパイプ");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("デバイス");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("ソケット");
+    return QStringLiteral("特殊なファイル");
+}
+
+DataFileRead readFailure(int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        return {ReadOutcome::missing, {}};
+    return {ReadOutcome::unreadable, reasonOf(error)};
+}
+
+// Reads up to dataFilePrefix bytes from the start; false with errno set when the system refuses.
+bool readPrefix(int fd, std::string& bytes)
+{
+    bytes.resize(dataFilePrefix);
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return true;
+}
+
+QByteArray savedShape(const Settings& settings)
+{
+    QByteArray content;
+    for (const std::string_view line : {versionLine, std::string_view("load"),
+                                        std::string_view(settings.temae ? "TRUE" : "FALSE"),
+                                        std::string_view(settings.ichi), std::string_view(settings.kaihimode)}) {
+        content.append(line.data(), static_cast<qsizetype>(line.size()));
+        content.append("\r\n");
+    }
+    return content;
+}
+
+// Writes content from the file's start; false with errno set when the system refuses.
+bool writeAll(int fd, const QByteArray& content)
+{
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const auto rest = static_cast<std::size_t>(content.size() - done);
+        const ssize_t written = ::pwrite(fd, content.constData() + done, rest, done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+// The file a save replaces: the target of a symbolic link, so that the link stays.
+QByteArray saveTarget(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return QFile::encodeName(canonical.isEmpty() ? path : canonical);
+}
+
+// A regular file of this user under our temporary name: what a save killed before its
+// rename leaves behind. Anything else there belongs to someone else.
+bool isOurStaleTemporary(const QByteArray& temporary)
+{
+    struct stat status {};
+    return ::lstat(temporary.constData(), &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::geteuid();
+}
+
+// Creates our temporary file, new and empty, without following a symbolic link planted under
+// its name. A stale one of ours is removed first, so that kills never leave more than one.
+int createTemporary(const QByteArray& temporary)
+{
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temporary.constData(), flags, 0666);
+    if (fd < 0 && errno == EEXIST && isOurStaleTemporary(temporary) && ::unlink(temporary.constData()) == 0)
+        fd = ::open(temporary.constData(), flags, 0666);
+    return fd;
+}
+
+// Fills the temporary file with the old file's permissions, makes it durable and renames it
+// over the target; 0 or the errno. The temporary file is gone afterwards either way.
+int replaceFromTemporary(Descriptor& temporaryFile, const QByteArray& temporary, const QByteArray& target,
+                         const QByteArray& content)
+{
+    struct stat old {};
+    const bool replacesAFile = ::stat(target.constData(), &old) == 0;
+    const int fd = temporaryFile.get();
+    if ((replacesAFile && ::fchmod(fd, old.st_mode & 07777) != 0) || !writeAll(fd, content) || ::fsync(fd) != 0
+        || !temporaryFile.close() || ::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return error;
+    }
+    return 0;
+}
+
+// Overwrites the data file where it stands, for a folder that takes no new file: the new
+// content goes over the old from the start, then the file is cut to its length. 0 or the errno.
+int writeInPlace(const QByteArray& target, const QByteArray& content, bool& oldFileKept)
+{
+    Descriptor file(::open(target.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666));
+    struct stat status {};
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
+        return errno;
+    if (!S_ISREG(status.st_mode))
+        return EINVAL;
+    oldFileKept = false;
+    if (!writeAll(file.get(), content) || ::ftruncate(file.get(), content.size()) != 0 || ::fsync(file.get()) != 0
+        || !file.close())
+        return errno;
+    return 0;
+}
+
+// The folder refuses a new file there, or the name is taken by something that is not ours.
+bool temporaryRefused(int error)
+{
+    return error == EACCES || error == EPERM || error == EEXIST;
 }
 
 } // namespace
 
-ReadOutcome readDataFile(const QString& path, Settings& settings)
+ReadOutcome judgeDataFile(std::string_view bytes, Settings& settings)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadOutcome::missing;
-    const std::vector<QByteArray> lines = splitLines(file.readAll());
-    auto line = [&lines](std::size_t number) -> const QByteArray* {
-        return number <= lines.size() ? &lines[number - 1] : nullptr;
-    };
-
-    if (!line(1))
+    Lines lines(bytes);
+    const std::optional<std::string_view> version = lines.next();
+    if (!version)
         return ReadOutcome::tooShort;
-    if (*line(1) != versionLine)
+    if (*version != versionLine)
         return ReadOutcome::versionMismatch;
-    if (!line(2))
+
+    const std::optional<std::string_view> mode = lines.next();
+    if (!mode)
         return ReadOutcome::tooShort;
-    if (*line(2) == "start") {
+    if (*mode == "start") {
         settings = Settings{};
         return ReadOutcome::firstRun;
     }
-    if (*line(2) != "load")
+    if (*mode != "load")
         return ReadOutcome::damaged;
 
-    if (!line(3))
+    const std::optional<std::string_view> temae = lines.next();
+    if (!temae)
         return ReadOutcome::tooShort;
-    if (*line(3) == "TRUE")
-        settings.temae = true;
-    else if (*line(3) == "FALSE")
-        settings.temae = false;
-    else
+    if (!isOneOf(*temae, {"TRUE", "FALSE"}))
         return ReadOutcome::damaged;
+    settings.temae = *temae == "TRUE";
 
-    if (!line(4))
+    const std::optional<std::string_view> ichi = lines.next();
+    if (!ichi)
         return ReadOutcome::tooShort;
-    if (!isOneOf(*line(4), {"LU", "RU", "LD", "RD"}))
+    if (!isOneOf(*ichi, {"LU", "RU", "LD", "RD"}))
         return ReadOutcome::damaged;
-    settings.ichi = line(4)->toStdString();
+    settings.ichi = *ichi;
 
-    if (!line(5))
+    const std::optional<std::string_view> kaihimode = lines.next();
+    if (!kaihimode)
         return ReadOutcome::tooShort;
-    if (!isOneOf(*line(5), {"h", "w", "d", "n"}))
+    if (!isOneOf(*kaihimode, {"h", "w", "d", "n"}))
         return ReadOutcome::damaged;
-    settings.kaihimode = line(5)->toStdString();
+    settings.kaihimode = *kaihimode;
     return ReadOutcome::loaded;
 }
 
-bool writeDataFile(const QString& path, const Settings& settings, QString* error)
+DataFileRead readDataFile(const QString& path, Settings& settings)
 {
-    QByteArray content;
-    for (const std::string& line : {std::string(versionLine), std::string("load"),
-                                    std::string(settings.temae ? "TRUE" : "FALSE"), settings.ichi,
-                                    settings.kaihimode}) {
-        content.append(line.data(), static_cast<qsizetype>(line.size()));
-        content.append("\r\n");
-    }
-    QSaveFile file(path);
-    // Never write the old file in place, even where the folder refuses a new file;
-    // unbuffered, so a write the disk refuses fails here and is not lost at commit.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(content) != content.size()
-        || !file.commit()) {
-        if (error)
-            *error = file.errorString();
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    // Pipes and devices are refused before they are opened: opening one may wait or have effects.
+    if (::stat(name.constData(), &status) != 0)
+        return readFailure(errno);
+    if (!S_ISREG(status.st_mode))
+        return {ReadOutcome::notAFile, kindOf(status.st_mode)};
+    // Checked again on what was opened, without waiting, should something have taken its place.
+    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
+        return readFailure(errno);
+    if (!S_ISREG(status.st_mode))
+        return {ReadOutcome::notAFile, kindOf(status.st_mode)};
+    std::string bytes;
+    if (!readPrefix(file.get(), bytes))
+        return readFailure(errno);
+    return {judgeDataFile(bytes, settings), {}};
+}
+
+bool writeDataFile(const QString& path, const Settings& settings, SaveFailure* failure)
+{
+    const QByteArray target = saveTarget(path);
+    const QByteArray temporary = target + ".new";
+    const QByteArray content = savedShape(settings);
+    bool oldFileKept = true;
+    Descriptor temporaryFile(createTemporary(temporary));
+    int error = errno;
+    if (temporaryFile.isOpen())
+        error = replaceFromTemporary(temporaryFile, temporary, target, content);
+    else if (temporaryRefused(error))
+        error = writeInPlace(target, content, oldFileKept);
+    if (error != 0 && failure)
+        *failure = {reasonOf(error), oldFileKept};
+    return error == 0;
+}
+
+bool createFirstRunFile(const QString& path)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    }
-    return true;
+    QFile file(path);
+    // NewOnly: never replaces a file that appeared meanwhile, nor follows a link planted there.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const QByteArray firstRun = QByteArray(versionLine.data(), qsizetype(versionLine.size())) + "\r\nstart\r\n";
+    return file.write(firstRun) == firstRun.size() && file.flush();
 }
 
 } // namespace zok

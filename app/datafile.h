@@ -2,7 +2,9 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace zok {
 
@@ -14,15 +16,41 @@ struct Settings {
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-enum class ReadOutcome { firstRun, loaded, versionMismatch, damaged, missing, tooShort };
+enum class ReadOutcome { firstRun, loaded, versionMismatch, damaged, missing, unreadable, notAFile, tooShort };
 
-// Reads the data file into settings. CR LF, LF and CR all end a line; lines are
+struct DataFileRead {
+    ReadOutcome outcome;
+    // unreadable: the system's reason; notAFile: what is there instead (名前付きパイプ, フォルダ …).
+    QString detail;
+};
+
+// The reader looks at no more of the file than this: five valid lines take at most 34 bytes,
+// so a line cut at this length is far too long to be valid either way.
+inline constexpr std::size_t dataFilePrefix = 4096;
+
+// Judges a data file by its bytes, of which only the first dataFilePrefix count. CR LF, LF
+// and CR all end a line; text after the last line end is a line of its own; lines are
 // compared whole and exactly.
-ReadOutcome readDataFile(const QString& path, Settings& settings);
+ReadOutcome judgeDataFile(std::string_view bytes, Settings& settings);
 
-// Writes the five-line saved shape through a temporary file in the same folder,
-// so the old file stays whole when anything fails. On failure returns false and
-// puts the system's reason into error.
-bool writeDataFile(const QString& path, const Settings& settings, QString* error);
+// Reads the data file into settings without ever blocking: anything but a regular file
+// (symbolic links to one are followed) is refused, and only a bounded prefix is read.
+DataFileRead readDataFile(const QString& path, Settings& settings);
+
+// Where a failed save leaves things: the reason in words for the user, and whether the old
+// file is still whole.
+struct SaveFailure {
+    QString reason;
+    bool oldFileKept = true;
+};
+
+// Writes the five-line saved shape to a temporary file beside the data file and renames it
+// over the old one, so the old file stays whole when anything fails. Where the folder
+// refuses new files, the data file is written in place. On failure returns false.
+bool writeDataFile(const QString& path, const Settings& settings, SaveFailure* failure);
+
+// Creates the data file in its first-run shape, with its folder, unless a file of that name
+// exists already; false when it could not be created.
+bool createFirstRunFile(const QString& path);
 
 } // namespace zok

@@ -19,9 +19,37 @@ QString AppDir()
     return withTrailingSeparator(executable.absolutePath());
 }
 
-ProgramFiles programFilesIn(const QString& programFolder)
+QString userConfigHome()
 {
-    return {programFolder + QStringLiteral("zokdata.dat"), programFolder + QStringLiteral("zok.html")};
+    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(configured))
+        return configured;
+    return QDir::home().filePath(QStringLiteral(".config"));
+}
+
+namespace {
+
+const QString dataFileName = QStringLiteral("zokdata.dat");
+const QString helpFileName = QStringLiteral("zok.html");
+
+// The help an installed copy finds in its prefix's share folder.
+QString installedHelp(const QString& programFolder)
+{
+    return QDir::cleanPath(programFolder + QStringLiteral("../share/zok/") + helpFileName);
+}
+
+} // namespace
+
+ProgramFiles programFilesIn(const QString& programFolder, const QString& configHome)
+{
+    const QString besideData = programFolder + dataFileName;
+    const QString besideHelp = programFolder + helpFileName;
+    const bool installed = !QFileInfo::exists(besideHelp) && QFileInfo::exists(installedHelp(programFolder));
+    const QString help = installed ? installedHelp(programFolder) : besideHelp;
+    const bool portable = !installed && QFileInfo(programFolder).isWritable();
+    if (QFileInfo::exists(besideData) || portable)
+        return {besideData, help, false};
+    return {withTrailingSeparator(QDir(configHome).filePath(QStringLiteral("zok"))) + dataFileName, help, true};
 }
 
 } // namespace zok

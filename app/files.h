@@ -8,6 +8,7 @@ namespace zok {
 struct ProgramFiles {
     QString dataFile;
     QString helpFile;
+    bool perUser = false;  // the data file is the user's own, not the program folder's
 };
 
 // A folder as text ending in exactly one separator, as the data file and help paths need it.
@@ -16,7 +17,13 @@ QString withTrailingSeparator(const QString& folder);
 // The folder of the program's executable, symbolic links resolved, ending in one separator.
 QString AppDir();
 
-// The data file and the help of a program folder given as AppDir gives it.
-ProgramFiles programFilesIn(const QString& programFolder);
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+QString userConfigHome();
+
+// The files of a program folder given as AppDir gives it. A copy that runs from a folder of
+// its own (a portable copy, the build folder) keeps its data file beside the program when the
+// folder holds one or the user may write there; an installed copy (its help in ../share/zok)
+// and a read-only folder keep it in the user's configuration folder, configHome/zok.
+ProgramFiles programFilesIn(const QString& programFolder, const QString& configHome);
 
 } // namespace zok

@@ -2,6 +2,8 @@
 
 #include "platform/seams.h"
 
+#include <QDir>
+
 namespace zok {
 
 Sengen::Sengen(Dialogs& dialogs)
@@ -11,12 +13,14 @@ Sengen::Sengen(Dialogs& dialogs)
 
 bool Sengen::SaveData()
 {
-    QString reason;
-    if (writeDataFile(files.dataFile, settings, &reason))
+    SaveFailure failure;
+    if (writeDataFile(files.dataFile, settings, &failure))
         return true;
-    dialogs_.message(MessageIcon::error, QStringLiteral("保存エラー"),
-                     QStringLiteral("設定を保存できませんでした。\n%1\n%2\n以前の設定ファイルはそのまま残っています。")
-                         .arg(files.dataFile, reason));
+    QString text = QStringLiteral("設定を保存できませんでした。\n%1\n%2")
+                       .arg(QDir::toNativeSeparators(files.dataFile), failure.reason);
+    if (failure.oldFileKept)
+        text += QStringLiteral("\n以前の設定ファイルはそのまま残っています。");
+    dialogs_.message(MessageIcon::error, QStringLiteral("保存エラー"), text);
     return false;
 }
 

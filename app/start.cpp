@@ -16,9 +16,9 @@ const QString appTitle = QStringLiteral("zok");
 const QString startupErrorCaption = QStringLiteral("起動エラー");
 
 // Tells the user about a data file that cannot start the program; false when start-up must stop.
-bool actOnOutcome(ReadOutcome outcome, const QString& dataFile, Dialogs& dialogs)
+bool actOnOutcome(const DataFileRead& read, const QString& dataFile, Dialogs& dialogs)
 {
-    switch (outcome) {
+    switch (read.outcome) {
     case ReadOutcome::loaded:
         return true;
     case ReadOutcome::firstRun:
@@ -35,6 +35,16 @@ bool actOnOutcome(ReadOutcome outcome, const QString& dataFile, Dialogs& dialogs
     case ReadOutcome::missing:
         dialogs.message(MessageIcon::error, startupErrorCaption,
                         QStringLiteral("データファイルが見つかりません。\n%1").arg(QDir::toNativeSeparators(dataFile)));
+        return false;
+    case ReadOutcome::unreadable:
+        dialogs.message(MessageIcon::error, startupErrorCaption,
+                        QStringLiteral("データファイルを読み込めません。\n%1\n%2")
+                            .arg(QDir::toNativeSeparators(dataFile), read.detail));
+        return false;
+    case ReadOutcome::notAFile:
+        dialogs.message(MessageIcon::error, startupErrorCaption,
+                        QStringLiteral("データファイルが通常のファイルではなく、%1です。\n%2")
+                            .arg(read.detail, QDir::toNativeSeparators(dataFile)));
         return false;
     case ReadOutcome::tooShort:
         dialogs.message(MessageIcon::error, startupErrorCaption,
@@ -67,7 +77,10 @@ bool Main(Platform& platform, Sengen& sengen, const QString& programFolder)
     }
     platform.instance.onComeForwardRequest(comeForward);
 
-    sengen.files = programFilesIn(programFolder);
+    sengen.files = programFilesIn(programFolder, userConfigHome());
+    // A user's first start of an installed copy greets as a fresh installation does.
+    if (sengen.files.perUser)
+        createFirstRunFile(sengen.files.dataFile);
     return actOnOutcome(readDataFile(sengen.files.dataFile, sengen.settings), sengen.files.dataFile, platform.dialogs);
 }
 

@@ -1,67 +1,248 @@
 #!/usr/bin/env bash
-# Measures the count against a baseline Qt program built by the same build (one 66 x 30
-# frameless window with a Japanese label and a picture changing every 300 ms), on a
-# private Xvfb with openbox, and prints each figure beside the baseline's:
-#   start-up to the first painted window (median of 15 starts each),
-#   CPU time over 60 s of counting against 60 s of the baseline's timer,
-#   peak resident memory,
-#   instructions per tick (callgrind; the baseline: per picture change),
-#   detonation lateness: from the start of the clock second in which the remaining time
-#   reaches zero to the explosion window being mapped (three counts).
-# Usage: bash bench/run.sh [BUILD_FOLDER]   (default: build, as scripts/build.sh makes it)
+# Measures zok against two baselines from the same build, on private X sessions of
+# scripts/session.sh (Xvfb, openbox, tint2; one zok at most on each) with one D-Bus session
+# bus for the whole run:
+#   bare Qt   bench/baseline.cpp, a window of the counter's kind that repaints once a second,
+#             when its picture changes, on a 300 ms timer that does nothing else;
+#   xcb floor bench/floor.cpp, the same picture on libxcb alone, copying only changed cells.
+# Per minute of zok's count (yellow band), of its idle settings window and of each baseline:
+#   user instructions  callgrind on the real X server, repaint included: instrumentation is
+#                      switched on once the count runs and dumped 60 s later (callgrind_control);
+#   wakeups            voluntary context switches of all threads (/proc), native run;
+#   CPU                run time of all threads (/proc schedstat), native run, over 5 windows of
+#                      24 s in which the four programs run together, so that each window's load
+#                      falls on all four: min, median and max, and the median of the windows'
+#                      ratios to the bare Qt window;
+#   X traffic          requests, request bytes, replies (each a round trip) and repaints (bursts
+#                      of drawing requests) as xtrace relays them, each program through its own
+#                      xtrace, over 60 s.
+# Start-up, zok's settings window against the bare Qt window: start to first paint (Damage),
+# median of 9; user instructions from exec until shown and idle (callgrind), median of 3; peak
+# resident memory of the native runs above.
+# Detonation: counts of one minute started at five phases of the wall-clock second; lateness
+# from the start of the second at which the remaining time reaches zero to the mapping of the
+# explosion window.
+# Prints the tables and writes them, with the costliest functions of the count minute, to
+# RESULTS (default BUILD/bench/results.txt). Takes about eight minutes. Not a test: it asserts
+# nothing, and fails only when a figure could not be taken.
+# Usage: bash bench/run.sh [BUILD_FOLDER [RESULTS]]   (default build folder: build)
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$source/build}")
-starts=15
-counts=3
+results=$(realpath -m "${2:-$build/bench/results.txt}")
 
+paint_starts=9
+callgrind_starts=3
+cpu_windows=5
+cpu_window_seconds=24
+minute=60
+count_minutes=30  # the measured counts: long enough to stay in the yellow band
+detonation_seconds=60  # the detonation counts: one minute, the shortest that can be started
+phases=(0.1 0.3 0.5 0.7 0.9)
+programs=(count idle qt floor)
+declare -A session_of=([count]=main [idle]=idle [qt]=main [floor]=main)
+
+"$source/scripts/install-deps.sh" valgrind xtrace libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon dbus-bin
 cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target zok zokbaseline zoktickharness zokwatch >/dev/null
+cmake --build "$build" --target zok zokbaseline zokfloor zokwatch >/dev/null
 zok=$build/zok
 baseline=$build/bench/zokbaseline
-harness=$build/bench/zoktickharness
+floor=$build/bench/zokfloor
 watch=$build/bench/zokwatch
+reference=$source/bench/reference.txt
+mkdir -p "$(dirname "$results")"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zok-bench.XXXXXX")
 export XDG_RUNTIME_DIR=$work
-pids=()
+started=()
+sessions=()
+fake_sockets=()
+bus_pid=""
 finish() {
-    local pid
-    for pid in "${pids[@]}"; do
-        kill "$pid" 2>/dev/null || true
+    local pid session
+    set +e
+    for pid in "${started[@]}"; do
+        kill "$pid" 2>/dev/null
     done
-    "$source/scripts/session.sh" stop "$work/session.env"
+    for pid in "${started[@]}"; do
+        wait "$pid" 2>/dev/null
+    done
+    for session in "${sessions[@]}"; do
+        "$source/scripts/session.sh" stop "$session"
+    done
+    [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null
+    rm -f "${fake_sockets[@]}"
     rm -rf "$work"
 }
 trap finish EXIT
-"$source/scripts/session.sh" start "$work/session.env" >/dev/null
-# shellcheck disable=SC1091
-. "$work/session.env"
 
-median() {
-    sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+fail() {
+    echo "bench: $*" >&2
+    exit 1
 }
 
-ratio() {
-    awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
+say() {
+    echo "bench: $*" >&2
 }
 
-row() {
-    printf '%-34s %12s %12s %7s   %s\n' "$@"
+# ---- sessions and the bus
+
+declare -A display
+
+# new_session NAME: a session of its own; on a machine shared with other sessions a start now
+# and then loses a race for its display, so it has three tries.
+new_session() {
+    local env_file=$work/session-$1.env
+    sessions+=("$env_file")
+    "$source/scripts/session.sh" start "$env_file" >/dev/null ||
+        "$source/scripts/session.sh" start "$env_file" >/dev/null ||
+        "$source/scripts/session.sh" start "$env_file" >/dev/null ||
+        fail "no X session for $1"
+    # shellcheck disable=SC1090
+    display[$1]=$(. "$env_file" && echo "$DISPLAY")
 }
 
-# A program folder with zok and a loaded data file for the corner; prints its path.
+# One session bus for every program of the run, so that no start launches one of its own.
+# The accessibility bus that Qt asks it for is activated here, once, outside any figure.
+start_bus() {
+    local lines
+    lines=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<< "$lines")
+    bus_pid=$(sed -n 2p <<< "$lines")
+    export DBUS_SESSION_BUS_ADDRESS
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 ||
+        say "no accessibility bus on this machine"
+}
+
+# ---- processes
+
+# A program folder of zok with a loaded data file (no first-run message); prints its path.
 program_folder() {
     local folder
-    folder=$(mktemp -d "$work/program.XXXXXX")
+    folder=$(mktemp -d "$work/zok.XXXXXX")
     cp "$zok" "$folder/zok"
-    printf '%s\r\n' "zok ver.1.00" load FALSE "$1" n > "$folder/zokdata.dat"
+    printf '%s\r\n' "zok ver.1.00" load FALSE RD n > "$folder/zokdata.dat"
     echo "$folder"
 }
 
-# CPU time of a process so far, in nanoseconds, over all its threads.
+# launch NAME SESSION [WRAPPER...] -- PROGRAM: starts PROGRAM (zok: a copy in a folder of its
+# own, which is also its temporary folder) in the background and sets pid[NAME]. It talks to
+# the session's display, or to client_display[NAME] when set (an xtrace in front of it).
+declare -A pid client_display
+launch() {
+    local name=$1 session=$2 wrapper=() program folder=$work
+    shift 2
+    while [ "$1" != -- ]; do
+        wrapper+=("$1")
+        shift
+    done
+    program=$2
+    if [ "$program" = zok ]; then
+        folder=$(program_folder)
+        program=$folder/zok
+    fi
+    DISPLAY=${client_display[$name]:-${display[$session]}} TMPDIR=$folder "${wrapper[@]}" "$program" \
+        > "$work/$name.log" 2>&1 &
+    pid[$name]=$!
+    started+=("$!")
+}
+
+running() {
+    local stat
+    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    [[ ${stat##*) } != Z* ]]
+}
+
+check_running() {
+    running "${pid[$1]}" || fail "$1 ended early; its output: $(tail -n 5 "$work/$1.log")"
+}
+
+stop() {
+    local name
+    for name in "$@"; do
+        kill "${pid[$name]}" 2>/dev/null || true
+        wait "${pid[$name]}" 2>/dev/null || true
+    done
+}
+
+# ---- windows
+
+# window_of NAME SESSION CAPTION: prints the id of a visible window of the program.
+window_of() {
+    local id
+    id=$(DISPLAY=${display[$2]} timeout 90 xdotool search --sync --all --onlyvisible --pid "${pid[$1]}" \
+        --name "^$3\$" 2>/dev/null | head -n 1) || true
+    [ -n "$id" ] || { screenshot "$2" "$1"; fail "$1 shows no window \"$3\""; }
+    echo "$id"
+}
+
+viewable() {
+    DISPLAY=${display[$1]} xwininfo -id "$2" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+size_of() {
+    DISPLAY=${display[$1]} xwininfo -id "$2" | awk '/^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF } END { print w "x" h }'
+}
+
+# settings_ready NAME SESSION SETTLE: waits for zok's settings window and, SETTLE seconds
+# later, for its first clock tick to have come (the scroll bars take input from then on);
+# gives it the focus and prints its id.
+settings_ready() {
+    local settei
+    settei=$(window_of "$1" "$2" zok)
+    sleep "$3"
+    DISPLAY=${display[$2]} xdotool windowactivate --sync "$settei"
+    echo "$settei"
+}
+
+# wait_counter NAME SESSION SETTINGS_WINDOW: waits until the settings window has gone and the
+# 66 x 30 counter shows.
+wait_counter() {
+    local name=$1 session=$2 settei=$3 window
+    for _ in $(seq 600); do
+        if ! viewable "$session" "$settei"; then
+            for window in $(DISPLAY=${display[$session]} xdotool search --onlyvisible --pid "${pid[$name]}" 2>/dev/null); do
+                [ "$(size_of "$session" "$window")" = 66x30 ] && return 0
+            done
+        fi
+        sleep 0.1
+    done
+    screenshot "$session" "$name"
+    fail "$name: the count did not start"
+}
+
+# Keeps a picture of the session beside the results, for a figure that could not be taken.
+screenshot() {
+    local picture
+    picture=$(dirname "$results")/failed-$2.png
+    DISPLAY=${display[$1]} import -window root "$picture" 2>/dev/null && say "screen kept in $picture"
+}
+
+# start_count NAME SESSION SETTLE: a count of count_minutes minutes (Tab to the minutes bar,
+# Down for each minute, Return for start).
+start_count() {
+    local settei
+    settei=$(settings_ready "$1" "$2" "$3")
+    # shellcheck disable=SC2046
+    DISPLAY=${display[$2]} xdotool key --delay 30 Tab $(printf 'Down %.0s' $(seq "$count_minutes")) Return
+    wait_counter "$1" "$2" "$settei"
+}
+
+# ---- figures
+
+declare -A figure
+
+median() {
+    sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) exit 1; print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+now() {
+    date +%s.%N
+}
+
+# CPU time of all the process's threads so far, in nanoseconds.
 cpu_ns() {
-    local total=0 task run
+    local total=0 run task
     for task in /proc/"$1"/task/*/schedstat; do
         read -r run _ < "$task" || continue
         total=$((total + run))
@@ -69,112 +250,453 @@ cpu_ns() {
     echo "$total"
 }
 
+# Voluntary context switches of all the process's threads so far: each is a sleep, and so a
+# wakeup after it. A thread that ends inside a window takes its count with it.
+wakeups() {
+    cat /proc/"$1"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches:/ { n += $2 } END { print n + 0 }'
+}
+
 peak_kib() {
     awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"
 }
 
-callgrind_per_event() {
-    local out=$1 events=$2
-    shift 2
-    QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$out" "$@" > "$out.log" 2>&1
-    awk -v n="$events" '/Collected :/ { print int($NF / n) }' "$out.log"
+# ---- callgrind
+
+# callgrind NAME [OPTION...]: the command line that runs a program of that name under callgrind.
+callgrind() {
+    echo valgrind --tool=callgrind --vgdb-prefix="$work/vgdb-$1" --callgrind-out-file="$work/$1.callgrind" "${@:2}"
 }
 
-wait_for_window() {
-    timeout 20 xdotool search --sync --all --onlyvisible --pid "$1" --name "^$2\$" 2>/dev/null | head -n 1
+control() {
+    callgrind_control --vgdb-prefix="$work/vgdb-$1" "${@:2}" "${pid[$1]}" >> "$work/callgrind_control.log" 2>&1 ||
+        fail "callgrind_control $* failed: $(tail -n 3 "$work/callgrind_control.log")"
 }
 
-echo "zok benchmark: $(nproc) cores, build $build"
+# The instructions the program's first dump holds.
+dumped() {
+    local dump=$work/$1.callgrind.1
+    [ -s "$dump" ] || fail "no callgrind dump of $1"
+    awk '/^(summary|totals):/ { print $2; exit }' "$dump"
+}
 
-# ---- the tick's instructions
-tick=$(callgrind_per_event "$work/tick.cg" 300 --toggle-collect='zok::Tokei::tick()' "$harness" 300)
-change=$(callgrind_per_event "$work/baseline.cg" 30 --toggle-collect='*Baseline::change*' "$baseline" 30)
+# timed_control NAME COMMAND...: writes the moment the command took effect (the midpoint of
+# its call) to NAME.at.
+timed_control() {
+    local name=$1 begin end
+    shift
+    begin=$(now)
+    control "$name" "$@"
+    end=$(now)
+    echo "$begin $end" | awk '{ printf "%.3f\n", ($1 + $2) / 2 }' > "$work/$name.at"
+}
 
-# ---- start-up to the first painted window, alternating the two programs
-start_folder=$(program_folder LU)
-: > "$work/startup.zok"
-: > "$work/startup.baseline"
-for _ in $(seq "$starts"); do
-    "$watch" paint "$baseline" >> "$work/startup.baseline" 2>/dev/null
-    # Its own temporary folder each time, so that no lock of the one before is in the way.
-    run_folder=$(mktemp -d "$work/run.XXXXXX")
-    TMPDIR=$run_folder XDG_RUNTIME_DIR=$run_folder "$watch" paint "$start_folder/zok" >> "$work/startup.zok" 2>/dev/null
-done
-startup_zok=$(median < "$work/startup.zok")
-startup_baseline=$(median < "$work/startup.baseline")
+# ---- start-up
 
-# ---- a minute of counting, memory, and the detonation of counts of two minutes
-timeout 200 "$watch" map '爆発!!' "$counts" > "$work/explosions" &
-watcher=$!
-pids+=("$watcher")
-"$baseline" &
-baseline_pid=$!
-pids+=("$baseline_pid")
-
-corners=(LU RU LD)
-count_pids=()
-zero_seconds=()
-for i in $(seq 0 $((counts - 1))); do
-    folder=$(program_folder "${corners[$i]}")
-    env TMPDIR="$folder" XDG_RUNTIME_DIR="$folder" "$folder/zok" > "$folder/zok.log" 2>&1 &
-    pid=$!
-    pids+=("$pid")
-    count_pids+=("$pid")
-    settei=$(wait_for_window "$pid" zok)
-    sleep 1  # the bars take input from the settings window's first tick on
-    xdotool windowactivate --sync "$settei"
-    xdotool key Tab Down Down  # 0:02:00
-    # Start between x.5 and x.6 s: the settings window's last clock reading, at most 400 ms
-    # earlier, is then of the same second x, so the remaining time is zero at x + 120.
-    while :; do
-        now=$(date +%s.%N)
-        fraction=${now#*.}
-        ((10#${fraction:0:3} >= 500 && 10#${fraction:0:3} < 600)) && break
-        sleep 0.01
+startup_paint() {
+    local folder
+    for _ in $(seq "$paint_starts"); do
+        DISPLAY=${display[main]} "$watch" paint "$baseline" >> "$work/paint.qt"
+        folder=$(program_folder)
+        DISPLAY=${display[main]} TMPDIR=$folder "$watch" paint "$folder/zok" >> "$work/paint.zok"
     done
-    xdotool key Return
-    zero_seconds+=($((${now%.*} + 120)))
-    for _ in $(seq 50); do
-        xwininfo -id "$settei" | grep -q IsViewable || break
-        sleep 0.1
+    [ "$(wc -l < "$work/paint.zok")" -eq "$paint_starts" ] || fail "a first paint of zok was not seen"
+    [ "$(wc -l < "$work/paint.qt")" -eq "$paint_starts" ] || fail "a first paint of the bare Qt window was not seen"
+    figure[paint.zok]=$(median < "$work/paint.zok")
+    figure[paint.qt]=$(median < "$work/paint.qt")
+}
+
+# Idle: less than 20 ms of CPU in the last half second (a timer tick under callgrind costs a
+# few milliseconds).
+wait_idle() {
+    local before after
+    for _ in $(seq 120); do
+        before=$(cpu_ns "$1")
+        sleep 0.5
+        after=$(cpu_ns "$1")
+        [ $((after - before)) -lt 20000000 ] && return 0
     done
-    ! xwininfo -id "$settei" | grep -q IsViewable || { echo "count $((i + 1)) did not start" >&2; exit 1; }
-done
+    fail "process $1 never became idle"
+}
 
-sleep 2
-declare -A cpu_before
-for pid in "${count_pids[@]}" "$baseline_pid"; do
-    cpu_before[$pid]=$(cpu_ns "$pid")
-done
-sleep 60
-cpu_zok=()
-for pid in "${count_pids[@]}"; do
-    cpu_zok+=($((($(cpu_ns "$pid") - cpu_before[$pid]) / 1000000)))
-done
-cpu_baseline=$((($(cpu_ns "$baseline_pid") - cpu_before[$baseline_pid]) / 1000000))
+# startup_instructions NAME CAPTION PROGRAM: instructions from exec until the window is shown
+# and the process idle. The figure includes the few timer ticks of the wait (well under 1 %).
+startup_instructions() {
+    local name=$1
+    # shellcheck disable=SC2046
+    launch "$name" main $(callgrind "$name") -- "$3"
+    window_of "$name" main "$2" >/dev/null
+    wait_idle "${pid[$name]}"
+    control "$name" --dump
+    dumped "$name"
+    stop "$name"
+}
 
-wait "$watcher"
-lateness=()
-while read -r pid mapped; do
-    for i in "${!count_pids[@]}"; do
-        if [ "${count_pids[$i]}" = "$pid" ]; then
-            lateness+=("$(awk -v m="$mapped" -v z="${zero_seconds[$i]}" 'BEGIN { printf "%.0f", (m - z) * 1000 }')")
+startup_callgrind() {
+    local run
+    for run in $(seq "$callgrind_starts"); do
+        startup_instructions "zokstart$run" zok zok >> "$work/startup.zok"
+        startup_instructions "qtstart$run" zokbaseline "$baseline" >> "$work/startup.qt"
+    done
+    figure[startup.zok]=$(median < "$work/startup.zok")
+    figure[startup.qt]=$(median < "$work/startup.qt")
+}
+
+# ---- minutes
+
+# start_four WRAPPER SETTLE: the four programs under test, each through the command line that
+# the function WRAPPER prints for its name; zok's count started; SETTLE seconds to settle.
+start_four() {
+    local wrap=$1 settle=$2 name
+    # shellcheck disable=SC2046
+    launch count main $($wrap count) -- zok
+    # shellcheck disable=SC2046
+    launch idle idle $($wrap idle) -- zok
+    # shellcheck disable=SC2046
+    launch qt main $($wrap qt) -- "$baseline"
+    # shellcheck disable=SC2046
+    launch floor main $($wrap floor) -- "$floor"
+    start_count count main "$settle"
+    window_of idle idle zok >/dev/null
+    window_of qt main zokbaseline >/dev/null
+    window_of floor main zokfloor >/dev/null
+    sleep "$settle"
+    for name in "${programs[@]}"; do
+        check_running "$name"
+    done
+}
+
+instrumented() {
+    callgrind "$1" --instr-atstart=no
+}
+
+native() {
+    :
+}
+
+# Runs the named function for each program at once, in the background, and waits for all.
+for_all_at_once() {
+    local name job jobs=()
+    for name in "${programs[@]}"; do
+        "$@" "$name" &
+        jobs+=("$!")
+    done
+    for job in "${jobs[@]}"; do
+        wait "$job" || fail "$* failed"
+    done
+}
+
+switch_on() {
+    timed_control "$1" --instr=on && mv "$work/$1.at" "$work/$1.on"
+}
+
+dump() {
+    timed_control "$1" --dump
+}
+
+minute_callgrind() {
+    local name
+    start_four instrumented 3
+    for_all_at_once switch_on
+    sleep "$minute"
+    for_all_at_once dump
+    for name in "${programs[@]}"; do
+        figure[instructions.$name]=$(awk -v n="$(dumped "$name")" -v on="$(cat "$work/$name.on")" \
+            -v off="$(cat "$work/$name.at")" -v m="$minute" 'BEGIN { printf "%.0f", n * m / (off - on) }')
+    done
+    for name in count idle; do
+        cp "$work/$name.callgrind.1" "$(dirname "$results")/$name.callgrind"
+    done
+    stop "${programs[@]}"
+}
+
+minute_native() {
+    local window name begin end
+    declare -A cpu_before wake_before
+    start_four native 3
+    for window in $(seq "$cpu_windows"); do
+        begin=$(now)
+        for name in "${programs[@]}"; do
+            cpu_before[$name]=$(cpu_ns "${pid[$name]}")
+            wake_before[$name]=$(wakeups "${pid[$name]}")
+        done
+        sleep "$cpu_window_seconds"
+        end=$(now)
+        for name in "${programs[@]}"; do
+            check_running "$name"
+            echo "$name $(($(cpu_ns "${pid[$name]}") - cpu_before[$name])) \
+$(($(wakeups "${pid[$name]}") - wake_before[$name])) $begin $end" >> "$work/windows"
+        done
+    done
+    for name in "${programs[@]}"; do
+        figure[rss.$name]=$(peak_kib "${pid[$name]}")
+        # CPU milliseconds a minute in each window.
+        awk -v p="$name" -v m="$minute" '$1 == p { printf "%.2f\n", $2 / 1e6 * m / ($5 - $4) }' "$work/windows" \
+            > "$work/$name.cpu"
+        figure[cpu_min.$name]=$(sort -g "$work/$name.cpu" | head -n 1)
+        figure[cpu_median.$name]=$(median < "$work/$name.cpu")
+        figure[cpu_max.$name]=$(sort -g "$work/$name.cpu" | tail -n 1)
+        figure[wakeups.$name]=$(awk -v p="$name" -v m="$minute" \
+            '$1 == p { n += $3; s += $5 - $4 } END { printf "%.0f", n * m / s }' "$work/windows")
+    done
+    for name in "${programs[@]}"; do
+        figure[cpu_ratio.$name]=$(paste -d' ' "$work/$name.cpu" "$work/qt.cpu" | awk '{ printf "%.3f\n", $1 / $2 }' | median)
+    done
+    stop "${programs[@]}"
+}
+
+# ---- X traffic
+
+# A display number that no server or xtrace of anyone uses.
+free_display() {
+    local number
+    for number in $(seq 200 299); do
+        if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
+            echo "$number"
+            return 0
         fi
     done
-done < "$work/explosions"
-memory_zok=$(for pid in "${count_pids[@]}"; do peak_kib "$pid"; done | median)
-memory_baseline=$(peak_kib "$baseline_pid")
+    fail "no free display number for xtrace"
+}
 
-cpu_zok_median=$(printf '%s\n' "${cpu_zok[@]}" | median)
-lateness_max=$(printf '%s\n' "${lateness[@]}" | sort -g | tail -n 1)
+# start_xtrace NAME: an xtrace of its own in front of the program's session; the program talks
+# to it, xdotool and the window searches to the real server.
+start_xtrace() {
+    local name=$1 number
+    number=$(free_display)
+    xtrace -n -k --timestamps -d "${display[${session_of[$name]}]}" -D ":$number" -o "$work/$name.xtrace" \
+        > "$work/$name.xtrace.log" 2>&1 &
+    started+=("$!")
+    fake_sockets+=("/tmp/.X11-unix/X$number")
+    for _ in $(seq 100); do
+        [ -e "/tmp/.X11-unix/X$number" ] && break
+        sleep 0.05
+    done
+    [ -e "/tmp/.X11-unix/X$number" ] || fail "xtrace did not start for $name"
+    client_display[$name]=:$number
+}
 
-echo
-row "figure" "zok" "baseline" "ratio" "target"
-row "start-up to first paint, ms" "$startup_zok" "$startup_baseline" "$(ratio "$startup_zok" "$startup_baseline")" "ratio <= 1.5"
-row "CPU over 60 s, ms" "$cpu_zok_median" "$cpu_baseline" "$(ratio "$cpu_zok_median" "$cpu_baseline")" "ratio <= 1.3"
-row "peak resident memory, KiB" "$memory_zok" "$memory_baseline" "$(ratio "$memory_zok" "$memory_baseline")" "ratio <= 1.3"
-row "instructions per tick" "$tick" "$change" "$(ratio "$tick" "$change")" "zok <= 50000"
-row "detonation lateness, ms" "$lateness_max" "-" "-" "zok <= 400"
-echo
-echo "start-up samples, ms: zok $(tr '\n' ' ' < "$work/startup.zok"); baseline $(tr '\n' ' ' < "$work/startup.baseline")"
-echo "CPU of the ${#cpu_zok[@]} counts, ms: ${cpu_zok[*]}; lateness of each, ms: ${lateness[*]}"
+# x_traffic NAME BEGIN END: "requests bytes replies repaints" a minute between the two moments.
+# A repaint is a burst of drawing requests, each within 50 ms of the one before.
+x_traffic() {
+    awk -v b="$2" -v e="$3" -v m="$minute" '
+        $1 < b || $1 >= e { next }
+        {
+            line = substr($0, length($1) + 2)
+            split(line, f, ":")
+        }
+        f[2] == "<" && f[5] ~ /Request\(/ {
+            requests++
+            bytes += f[4]
+            if (f[6] ~ /^ (PutImage|CopyArea|CopyPlane|PolyFillRectangle|PolyRectangle|PolySegment|PolyLine|PolyPoint|FillPoly|ImageText8|ImageText16|PolyText8|PolyText16|Composite|CompositeGlyphs(8|16|32)|FillRectangles|Trapezoids|Triangles)( |$)/) {
+                if ($1 - last > 0.05)
+                    repaints++
+                last = $1
+            }
+        }
+        f[2] == ">" && f[5] ~ /^ Reply to/ { replies++ }
+        END { s = (e - b) / m; printf "%.0f %.0f %.0f %.0f\n", requests / s, bytes / s, replies / s, repaints / s }
+    ' "$work/$1.xtrace"
+}
+
+minute_xtrace() {
+    local name begin end requests bytes replies repaints
+    for name in "${programs[@]}"; do
+        start_xtrace "$name"
+    done
+    start_four native 3
+    begin=$(now)
+    sleep "$minute"
+    end=$(now)
+    for name in "${programs[@]}"; do
+        check_running "$name"
+        read -r requests bytes replies repaints <<< "$(x_traffic "$name" "$begin" "$end")"
+        figure[requests.$name]=$requests
+        figure[bytes.$name]=$bytes
+        figure[replies.$name]=$replies
+        figure[repaints.$name]=$repaints
+    done
+    stop "${programs[@]}"
+    client_display=()
+}
+
+# ---- detonation
+
+# start_detonation INDEX: a count of one minute on session detINDEX, its start pressed at the
+# phase of the wall-clock second that phases[INDEX] gives, at a moment that tells which second
+# the settings window's 400 ms timer read last before start (zokwatch start says how): the
+# detonation time is that second plus the minute. A watcher waits for the explosion window.
+start_detonation() {
+    local index=$1 name=det$1 session=det$1 settei
+    launch "$name" "$session" -- zok
+    settei=$(settings_ready "$name" "$session" 1)
+    DISPLAY=${display[$session]} xdotool key --delay 30 Tab Down  # 0:01:00
+    sleep 0.5  # the repaint of the new duration is no tick of the timer
+    DISPLAY=${display[$session]} timeout 150 "$watch" map '爆発!!' 1 > "$work/$name.map" &
+    started+=("$!")
+    watchers+=("$!")
+    DISPLAY=${display[$session]} "$watch" start "$settei" "${phases[$index]}" > "$work/$name.start" ||
+        fail "$name: start could not be pressed at a known moment"
+    wait_counter "$name" "$session" "$settei"
+}
+
+# finish_detonations: waits for every explosion; lateness in milliseconds from the zero second.
+finish_detonations() {
+    local index name watcher press second zero mapped
+    for watcher in "${watchers[@]}"; do
+        wait "$watcher" || fail "an explosion window was not seen"
+    done
+    for index in "${!phases[@]}"; do
+        name=det$index
+        read -r _ press _ second < "$work/$name.start"
+        read -r _ mapped < "$work/$name.map"
+        zero=$((second + detonation_seconds))
+        # Outside the second after the zero second, either the second was misjudged or the
+        # explosion came a whole second late: neither is a figure.
+        awk -v p="${phases[$index]}" -v press="$press" -v z="$zero" -v clock="$(date -d "@$zero" +%T)" -v m="$mapped" '
+            BEGIN {
+                late = (m - z) * 1000
+                if (late < 0 || late >= 1000) exit 1
+                printf "%s %.3f %s %.0f\n", p, press - int(press), clock, late
+            }' >> "$work/detonations" ||
+            fail "$name: explosion at $mapped, zero second $zero: lateness outside 0 to 1000 ms"
+        stop "$name"
+    done
+    figure[late.worst]=$(cut -d' ' -f4 "$work/detonations" | sort -g | tail -n 1)
+    figure[late.median]=$(cut -d' ' -f4 "$work/detonations" | median)
+}
+
+# ---- report
+
+millions() {
+    awk -v n="$1" 'BEGIN { printf "%.2f", n / 1e6 }'
+}
+
+ratio() {
+    awk -v a="$1" -v b="$2" 'BEGIN { if (b == 0) print "-"; else printf "%.2f", a / b }'
+}
+
+reference_value() {
+    [ ! -f "$reference" ] || awk -v key="$1" '$1 == key { sub(/^[^ ]+ /, ""); print }' "$reference"
+}
+
+# row CAPTION KEY [FORMAT]: one figure of each program under test.
+row() {
+    local name
+    printf '%-36s' "$1"
+    for name in "${programs[@]}"; do
+        printf ' %10s' "$(${3:-echo} "${figure[$2.$name]:--}")"
+    done
+    echo
+}
+
+# target CAPTION FIGURE LIMIT
+target() {
+    local verdict
+    verdict=$(awk -v v="$2" -v limit="$3" 'BEGIN { print (v == "-") ? "not measured" : (v <= limit) ? "met" : "missed" }')
+    printf '%-42s %8s %8s   %s\n' "$1" "$2" "$3" "$verdict"
+}
+
+startup_row() {
+    printf '%-42s %10s %10s %8s\n' "$1" "$2" "$3" "$(ratio "$4" "$5")"
+}
+
+report() {
+    local reference_instructions
+    printf 'zok benchmark, %s, commit %s, %s cores, load average %s at the start and %s at the end\n' \
+        "$(date '+%Y-%m-%d %H:%M')" "$(git -C "$source" rev-parse --short HEAD 2>/dev/null || echo unknown)" \
+        "$(nproc)" "$load_start" "$(cut -d' ' -f1-3 /proc/loadavg)"
+    echo
+    echo "Method: user instructions by callgrind over 60 s of each program on a real X server, repaint"
+    echo "included; wakeups (voluntary context switches, all threads) and CPU (all threads) natively"
+    echo "over $cpu_windows windows of ${cpu_window_seconds}s with the four programs running together; X traffic through"
+    echo "an xtrace of each program's own over 60 s; one D-Bus session bus for the whole run. The count"
+    echo "runs in the yellow band (minutes and seconds). Lateness runs from the start of the zero second"
+    echo "(the second that the settings window last painted before start, plus the minute) to the"
+    echo "mapping of the explosion window."
+    echo
+    echo "Per minute                            zok count   zok idle    bare Qt  xcb floor"
+    row "user instructions, M (callgrind)" instructions millions
+    row "wakeups (voluntary switches)" wakeups
+    row "CPU ms, min of $cpu_windows windows of ${cpu_window_seconds}s" cpu_min
+    row "CPU ms, median" cpu_median
+    row "CPU ms, max" cpu_max
+    row "CPU / bare Qt, median of windows" cpu_ratio
+    row "X requests (xtrace)" requests
+    row "X request bytes" bytes
+    row "X replies (round trips)" replies
+    row "repaints" repaints
+    row "peak resident memory, KiB" rss
+    echo
+    echo "Start-up                                          zok    bare Qt    ratio"
+    startup_row "first paint, ms (median of $paint_starts)" "${figure[paint.zok]}" "${figure[paint.qt]}" \
+        "${figure[paint.zok]}" "${figure[paint.qt]}"
+    startup_row "instructions to idle, M (median of $callgrind_starts)" "$(millions "${figure[startup.zok]}")" \
+        "$(millions "${figure[startup.qt]}")" "${figure[startup.zok]}" "${figure[startup.qt]}"
+    startup_row "peak RSS, settings window idle, KiB" "${figure[rss.idle]}" "${figure[rss.qt]}" \
+        "${figure[rss.idle]}" "${figure[rss.qt]}"
+    echo
+    echo "Detonation   asked phase   press phase   zero second   lateness ms"
+    awk '{ printf "%24s %13s %13s %13s\n", $1, $2, $3, $4 }' "$work/detonations"
+    echo "             worst ${figure[late.worst]} ms, median ${figure[late.median]} ms"
+    echo
+    echo "Targets                                      figure    limit   verdict"
+    target "count instructions / bare Qt" "$(ratio "${figure[instructions.count]}" "${figure[instructions.qt]}")" 1.50
+    target "count wakeups / 200 ticks" "$(ratio "${figure[wakeups.count]}" 200)" 1.05
+    echo "  bare Qt: $(ratio "${figure[wakeups.qt]}" 200) of 200 wakeups"
+    target "count round trips per repaint" "$(ratio "${figure[replies.count]}" "${figure[repaints.count]}")" 0
+    echo "  bare Qt: $(ratio "${figure[replies.qt]}" "${figure[repaints.qt]}") per repaint, xcb floor:" \
+        "$(ratio "${figure[replies.floor]}" "${figure[repaints.floor]}")"
+    reference_instructions=$(reference_value idle_instructions)
+    if [ -n "$reference_instructions" ]; then
+        target "idle settings instructions / reference" \
+            "$(ratio "${figure[instructions.idle]}" "$reference_instructions")" 0.60
+        echo "  reference: $(millions "$reference_instructions") M a minute, $(reference_value measured)"
+    else
+        target "idle settings instructions / reference" - 0.60
+        echo "  no reference in bench/reference.txt"
+    fi
+    target "start-up instructions / bare Qt" "$(ratio "${figure[startup.zok]}" "${figure[startup.qt]}")" 1.10
+    target "peak RSS counting / bare Qt" "$(ratio "${figure[rss.count]}" "${figure[rss.qt]}")" 1.10
+    target "detonation lateness, worst, ms" "${figure[late.worst]}" 50
+    echo
+    echo "Where the count minute's instructions go (callgrind, self cost, top 25;"
+    echo "callgrind_annotate $(dirname "$results")/count.callgrind for the rest):"
+    top_functions "$(dirname "$results")/count.callgrind"
+}
+
+# The costliest functions of a callgrind dump, without source paths.
+top_functions() {
+    callgrind_annotate --inclusive=no "$1" |
+        awk '/file:function/ { getline; on = 1; next } on && NF && shown < 25 { print; shown++ }' |
+        sed -E 's/^( *[0-9,]+ +\( *[0-9.]+%\) +)[^ :]*:/\1/; s/\[[^]]*\/([^/]+)\]$/[\1]/'
+}
+
+# ---- the run
+
+load_start=$(cut -d' ' -f1-3 /proc/loadavg)
+say "sessions and bus"
+new_session main
+new_session idle
+for index in "${!phases[@]}"; do
+    new_session "det$index"
+done
+start_bus
+
+say "start-up: first paint, $paint_starts starts each"
+startup_paint
+say "start-up: instructions to idle, $callgrind_starts starts each under callgrind"
+startup_callgrind
+say "a minute under callgrind"
+minute_callgrind
+say "CPU and wakeups: $cpu_windows windows of ${cpu_window_seconds}s"
+minute_native
+say "detonations at phases ${phases[*]}, and a minute under xtrace meanwhile"
+watchers=()
+for index in "${!phases[@]}"; do
+    start_detonation "$index"
+done
+minute_xtrace
+finish_detonations
+
+report | tee "$results"
+say "written to $results"

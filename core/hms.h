@@ -18,7 +18,8 @@ struct Hms {
 // One reading of the clock: the local time of day and how far local time is ahead of UTC.
 struct ClockReading {
     Hms time;
-    int utcOffset = 0;  // seconds
+    int utcOffset = 0;    // seconds
+    int millisecond = 0;  // into the second
     friend bool operator==(const ClockReading&, const ClockReading&) = default;
 };
 

@@ -9,6 +9,12 @@ int backgroundIndex(int seconds, bool avoiding)
 
 namespace {
 
+// In the last second the next tick waits for the clock's second to turn, so that the
+// explosion follows the zero second at once rather than up to a tick later; the margin keeps
+// that tick from reading the clock a hair before the turn.
+constexpr Hms lastSecond{0, 0, 1};
+constexpr int boundaryMargin = 2;
+
 void returnCheck(TickWindow& window)
 {
     const WorkRect work = window.queryWorkArea();
@@ -55,6 +61,8 @@ void countdownTick(CountState& state, Hms& kibaku, Hms& nokori, TickWindow& wind
         returnCheck(window);
     if (nokori == Hms{})
         detonate(window);
+    else if (nokori == lastSecond)
+        window.aimNextTick(1000 - reading.millisecond + boundaryMargin);
 }
 
 } // namespace zok

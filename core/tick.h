@@ -29,6 +29,8 @@ public:
     // Home corner's move, marker cleared, plain background.
     virtual void returnHome() = 0;
 
+    // The next tick comes after the given time instead of the usual interval, once.
+    virtual void aimNextTick(int milliseconds) = 0;
     virtual void stopTimer() = 0;
     virtual void closeStatusWindow() = 0;
     virtual void disableInput() = 0;

@@ -144,9 +144,11 @@ QImage yellowFrameImage(int width)
     return image;
 }
 
+// The indexed image stays the source of truth; the pixmap takes the screen's own format, which
+// is copied as it stands where an indexed one goes through a conversion at every paint.
 QPixmap pixmapOf(const QImage& image)
 {
-    return QPixmap::fromImage(image, Qt::NoFormatConversion);
+    return QPixmap::fromImage(image);
 }
 
 char letterOf(GlyphSet set)

@@ -93,7 +93,7 @@ QPixmap logoPicture(int pose)
 
 const QPixmap& decimalPoint()
 {
-    static const QPixmap point = QPixmap::fromImage(decimalPointImage(), Qt::NoFormatConversion);
+    static const QPixmap point = QPixmap::fromImage(decimalPointImage());
     return point;
 }
 

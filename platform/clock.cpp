@@ -10,7 +10,7 @@ ClockReading SystemClock::now()
     const QTime t = local.time();
     return {{static_cast<std::uint8_t>(t.hour()), static_cast<std::uint8_t>(t.minute()),
              static_cast<std::uint8_t>(t.second())},
-            local.offsetFromUtc()};
+            local.offsetFromUtc(), t.msec()};
 }
 
 // The digit rows need hour, minute and second whatever the locale's own

@@ -1,85 +1,125 @@
 #include "platform/real.h"
+#include "platform/x11.h"
 
-#include <QDir>
-#include <QLocalSocket>
-#include <QThread>
+#include <QByteArray>
+#include <QCoreApplication>
 
-#include <unistd.h>
+#include <cstdlib>
 
 namespace zok {
 
 namespace {
 
-// One name per user and display, safe as a file and socket name.
-QString instanceName()
+// The screen that DISPLAY names, chosen as xcb and Qt choose it: ":0" and ":0.0" are one.
+int screenNumber()
 {
-    QString display = qEnvironmentVariable("DISPLAY");
-    if (display.isEmpty())
-        display = qEnvironmentVariable("WAYLAND_DISPLAY");
-    QString name = QStringLiteral("zok-%1-%2").arg(getuid()).arg(display);
-    for (QChar& c : name) {
-        if (!c.isLetterOrNumber() && c != u'-')
-            c = u'_';
-    }
-    return name;
+    char* host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (!xcb_parse_display(nullptr, &host, &display, &screen))
+        return 0;
+    std::free(host);
+    return screen;
 }
 
-constexpr QByteArrayView comeForwardRequest = "come-forward\n";
+xcb_atom_t selectionAtom(xcb_connection_t* connection)
+{
+    const QByteArray name = QByteArrayLiteral("_ZOK_S") + QByteArray::number(screenNumber());
+    return internAtom(connection, name.constData());
+}
+
+xcb_atom_t comeForwardAtom(xcb_connection_t* connection)
+{
+    return internAtom(connection, "_ZOK_COME_FORWARD");
+}
+
+xcb_window_t selectionOwner(xcb_connection_t* connection, xcb_atom_t selection)
+{
+    xcb_get_selection_owner_reply_t* reply =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr);
+    const xcb_window_t owner = reply ? reply->owner : XCB_NONE;
+    std::free(reply);
+    return owner;
+}
+
+// Stands for this copy on the display; never mapped.
+xcb_window_t createOwnerWindow(xcb_connection_t* connection)
+{
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, rootWindow(connection), -1, -1, 1, 1, 0,
+                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+    return window;
+}
 
 } // namespace
 
-LockInstance::LockInstance()
-    : serverName_(instanceName())
-    , lock_(QDir::temp().filePath(serverName_ + QStringLiteral(".lock")))
+bool SelectionInstance::claim()
 {
-    // Held for the whole run; only a dead owner makes it stale, never its age.
-    lock_.setStaleLockTime(0);
-    connect(&server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = server_.nextPendingConnection()) {
-            connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (socket->readAll().contains(comeForwardRequest.toByteArray()) && comeForward_)
-                    comeForward_();
-                socket->disconnectFromServer();
-            });
-            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    });
-}
-
-bool LockInstance::claim()
-{
-    if (!lock_.tryLock(0))
+    xcb_connection_t* connection = x11Connection();
+    // Without an X connection (Qt's offscreen platform of the tests, or a Wayland platform
+    // chosen by hand) there is no display to key the rule on: this copy runs.
+    if (!connection)
+        return true;
+    const xcb_atom_t selection = selectionAtom(connection);
+    const xcb_window_t window = createOwnerWindow(connection);
+    // Checked, taken and verified under a server grab, so that copies started together cannot
+    // both find the selection free. For the same reason the current time is a safe timestamp.
+    xcb_grab_server(connection);
+    if (selectionOwner(connection, selection) == XCB_NONE)
+        xcb_set_selection_owner(connection, window, selection, XCB_CURRENT_TIME);
+    const bool ours = selectionOwner(connection, selection) == window;
+    xcb_ungrab_server(connection);
+    xcb_flush(connection);
+    if (!ours) {
+        xcb_destroy_window(connection, window);
+        xcb_flush(connection);
         return false;
-    listen();
+    }
+    ownerWindow_ = window;
+    comeForwardType_ = comeForwardAtom(connection);
+    QCoreApplication::instance()->installNativeEventFilter(this);
     return true;
 }
 
-void LockInstance::listen()
+void SelectionInstance::askRunningCopyToComeForward()
 {
-    QLocalServer::removeServer(serverName_);
-    server_.setSocketOptions(QLocalServer::UserAccessOption);
-    server_.listen(serverName_);
+    xcb_connection_t* connection = x11Connection();
+    if (!connection)
+        return;
+    const xcb_window_t owner = selectionOwner(connection, selectionAtom(connection));
+    if (owner == XCB_NONE)
+        return;
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = owner;
+    message.type = comeForwardAtom(connection);
+    // With no event mask the server hands the message to the client that created the window.
+    // Checked, so that an owner that has ended meanwhile costs an error reply, not a warning.
+    const xcb_void_cookie_t sent = xcb_send_event_checked(connection, 0, owner, XCB_EVENT_MASK_NO_EVENT,
+                                                          reinterpret_cast<const char*>(&message));
+    std::free(xcb_request_check(connection, sent));
 }
 
-// The running copy may have its lock but not yet its server: try for up to two seconds.
-void LockInstance::askRunningCopyToComeForward()
-{
-    for (int attempt = 0; attempt < 40; ++attempt) {
-        QLocalSocket socket;
-        socket.connectToServer(serverName_);
-        if (socket.waitForConnected(50)) {
-            socket.write(comeForwardRequest.data(), comeForwardRequest.size());
-            socket.waitForBytesWritten(500);
-            socket.disconnectFromServer();
-            return;
-        }
-        QThread::msleep(50);
-    }
-}
-
-void LockInstance::onComeForwardRequest(std::function<void()> handler)
+void SelectionInstance::onComeForwardRequest(std::function<void()> handler)
 {
     comeForward_ = std::move(handler);
+}
+
+bool SelectionInstance::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    // The high bit marks an event sent by another client, as every request to come forward is.
+    if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+        return false;
+    const auto* request = static_cast<const xcb_client_message_event_t*>(message);
+    if (request->window != ownerWindow_ || request->type != comeForwardType_)
+        return false;
+    if (comeForward_)
+        comeForward_();
+    return true;
 }
 
 } // namespace zok

@@ -2,16 +2,16 @@
 
 #include "platform/seams.h"
 
-#include <QLocalServer>
-#include <QLockFile>
+#include <QAbstractNativeEventFilter>
 #include <QObject>
 
-#include <memory>
+#include <cstdint>
 
 namespace zok {
 
-// Before QApplication exists: a Wayland session runs the program through XWayland,
-// since only X lets a window place itself in a corner of the desktop.
+// Before QApplication exists: a Wayland session runs the program through XWayland, since
+// only X lets a window place itself in a corner of the desktop; repaints go without
+// shared memory.
 void preferX11Backend();
 
 // Before QApplication exists, after preferX11Backend: whether the X display that Qt is to use
@@ -28,6 +28,7 @@ public:
 class QtDesktop final : public Desktop {
 public:
     WorkRect workArea() override;
+    void placeWindow(QWidget* window, QPoint topLeft) override;
     void setAlwaysOnTop(QWidget* window, bool on) override;
     void keepOutOfTaskbar(QWidget* window) override;
     QMargins frameMargins(QWidget* window) override;  // in frame.cpp
@@ -35,6 +36,10 @@ public:
     double twipsPerPixelX() override;
     double twipsPerPixelY() override;
     void beep() override;
+
+private:
+    // Seen once, for the whole session: the window manager places windows only when they map.
+    bool movesIgnored_ = false;
 };
 
 class MessageBoxes final : public Dialogs {
@@ -42,22 +47,21 @@ public:
     void message(MessageIcon icon, const QString& caption, const QString& text) override;
 };
 
-// One copy per user and display: a lock file decides, a local socket carries the
-// refused copy's request to come forward.
-class LockInstance final : public QObject, public Instance {
-    Q_OBJECT
+// One copy per X screen, by the rule window managers follow: the copy whose window owns
+// the selection _ZOK_S<screen> runs. The server frees the selection when the owner's
+// connection closes, however the process ends, so nothing is left to clean up. A refused
+// copy asks the owner to come forward by a client message to that window.
+class SelectionInstance final : public Instance, public QAbstractNativeEventFilter {
 public:
-    LockInstance();
     bool claim() override;
     void askRunningCopyToComeForward() override;
     void onComeForwardRequest(std::function<void()> handler) override;
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
-    void listen();
-
-    QString serverName_;
-    QLockFile lock_;
-    QLocalServer server_;
+    // Ours once claimed (xcb window and atom ids).
+    std::uint32_t ownerWindow_ = 0;
+    std::uint32_t comeForwardType_ = 0;
     std::function<void()> comeForward_;
 };
 

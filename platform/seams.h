@@ -4,6 +4,7 @@
 #include "core/hms.h"
 
 #include <QMargins>
+#include <QPoint>
 #include <QString>
 
 #include <functional>
@@ -23,12 +24,16 @@ public:
     virtual QString text() = 0;
 };
 
-// The only reader of the screen and the pointer.
+// The only reader of the screen and the pointer. Places and the pointer are in the pixels
+// that windows are moved in (Qt's device-independent pixels).
 class Desktop {
 public:
     virtual ~Desktop() = default;
-    // The primary screen less panels and taskbars, right and bottom exclusive.
+    // The primary monitor less its panels and taskbars, right and bottom exclusive.
     virtual WorkRect workArea() = 0;
+    // Moves the window's upper-left corner there, shows and raises it without activating it;
+    // also where the window manager ignores moves of a shown window.
+    virtual void placeWindow(QWidget* window, QPoint topLeft) = 0;
     // Keeps place and size and does not activate the window.
     virtual void setAlwaysOnTop(QWidget* window, bool on) = 0;
     // Asks the window manager to leave the window out of the taskbar; call before the first show.
@@ -61,7 +66,7 @@ public:
 class Instance {
 public:
     virtual ~Instance() = default;
-    // True when no other copy runs for this user on this display; from then on this copy is the one.
+    // True when no other copy runs on this desktop (X screen); from then on this copy is the one.
     virtual bool claim() = 0;
     virtual void askRunningCopyToComeForward() = 0;
     // What the running copy does when a refused copy asks it to come forward.

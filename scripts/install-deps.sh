@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing zok need.
+# Installs the Debian packages that building, running and testing zok need, and the extra
+# packages named on the command line (the benchmark names its own).
 # Does nothing when they are all present.
+# Usage: install-deps.sh [PACKAGE...]
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools libxcb1-dev libxcb-randr0-dev libxcb-xinerama0-dev
     libgtest-dev libgmock-dev
     fonts-ipafont-gothic
     xvfb xauth openbox tint2 xdotool x11-utils imagemagick faketime tzdata xclip
-    valgrind libxcb-damage0-dev
+    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils weston xwayland
     dpkg-dev file desktop-file-utils appstream lintian man-db
+    clang libclang-rt-14-dev
+    "$@"
 )
 
 missing=()

@@ -1,34 +1,55 @@
 #!/usr/bin/env bash
-# Starts or stops a virtual X session: Xvfb 1024x768, openbox, and a tint2 panel that
-# reserves the bottom 30 pixels (work area 1024x738). The desktop tests, the run command
-# and the benchmark share it.
-# Usage: session.sh start|stop ENV_FILE; start writes DISPLAY and the servers' ids to
-# ENV_FILE (source it), stop ends the session that ENV_FILE records.
+# Starts or stops a virtual X session. The desktop tests, the run command and the benchmark
+# share it.
+# Usage: session.sh start|stop ENV_FILE [DESKTOP]; start writes DISPLAY and the ids of what
+# it started to ENV_FILE (source it), stop ends the session that ENV_FILE records.
+# DESKTOP is one of:
+#   (none)                  Xvfb 1024x768, openbox, and a tint2 panel that reserves the
+#                           bottom 30 pixels (work area 1024x738)
+#   --two-monitors          Xorg's dummy driver with two RandR outputs, DUMMY0 1024x768 at
+#                           0,0 (primary) and DUMMY1 1280x1024 at 1024,0; openbox; a tint2
+#                           panel 30 pixels high at the bottom of each monitor
+#   --xinerama              the same two monitors as two X screens joined by Xinerama, no
+#                           RandR; the 1024x768 head at 0,0 comes first, so it is the primary
+#   --xinerama-large-first  as --xinerama with the 1280x1024 head first, at 1024,0
+#   --weston                weston's X11 back end in Xvfb 1024x768 with Xwayland and no
+#                           panel; DISPLAY is Xwayland's, XVFB_DISPLAY the Xvfb that shows it
 set -euo pipefail
 action=$1
 env_file=$2
+desktop=${3:-}
+# Files of the session: logs, server configurations, the compositor's runtime folder.
+files=${env_file%.env}
 
 stop_session() {
+    local pid
     if [ -f "$env_file" ]; then
         # shellcheck disable=SC1090
         . "$env_file"
-        kill "$PANEL_PID" "$WM_PID" "$XVFB_PID" 2>/dev/null || true
+        for pid in ${SESSION_PIDS:-}; do
+            kill "$pid" 2>/dev/null || true
+        done
         rm -f "$env_file"
     fi
+    rm -rf "$files-runtime"
 }
 
 # A start never leaves an earlier session of the same file running (ctest --repeat starts again).
 stop_session
 [ "$action" = stop ] && exit 0
 
-# The window manager's and the panel's output, kept for a session that does not come up.
-logs=${env_file%.env}
+case $desktop in
+    "" | --two-monitors | --xinerama | --xinerama-large-first | --weston) ;;
+    *) echo "session.sh: unknown desktop $desktop" >&2; exit 2 ;;
+esac
+
+# A start that fails on the way leaves nothing running.
 started=()
+trap '[ $? -eq 0 ] || kill "${started[@]}" 2>/dev/null || true' EXIT
 give_up() {
     echo "desktop session: $1" >&2
     xprop -root _NET_WORKAREA >&2 || true
-    tail -n 20 "$logs"-*.log >&2 || true
-    kill "${started[@]}" 2>/dev/null || true
+    tail -n 20 "$files"-*.log >&2 || true
     exit 1
 }
 
@@ -43,27 +64,204 @@ wait_until() {
     give_up "no $what after 20s"
 }
 
-wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wm_ready() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 work_area_ready() { xprop -root _NET_WORKAREA 2>/dev/null | grep -q '0, 0, 1024, 738'; }
 
-exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-started+=("$!")
-read -r -t 20 -u 3 number || give_up "Xvfb did not start"
-export DISPLAY=":$number"
+# panels_ready COUNT: that many managed windows reserve a strut.
+panels_ready() {
+    local window count=0
+    for window in $(xprop -root _NET_CLIENT_LIST 2>/dev/null | grep -o '0x[0-9a-f]*'); do
+        xprop -id "$window" _NET_WM_STRUT_PARTIAL 2>/dev/null | grep -q = && count=$((count + 1))
+    done
+    [ "$count" -eq "$1" ]
+}
+
+# start_server COMMAND...: starts an X server that tells its display number on file
+# descriptor 3 and sets DISPLAY.
+start_server() {
+    local number
+    exec 3<> <(:)
+    "$@" -displayfd 3 -nolisten tcp >/dev/null 2>&1 &
+    started+=("$!")
+    read -r -t 20 -u 3 number || give_up "$1 did not start"
+    exec 3>&-
+    export DISPLAY=":$number"
+}
+
+# Xorg runs on the dummy video driver, without input devices (xdotool drives the server's
+# test devices) and without a console.
+start_xorg() {
+    start_server Xorg -config "$files-xorg.conf" -logfile "$files-xorg.log" -noreset -keeptty -novtswitch
+}
+
+# xorg_modeline WIDTHxHEIGHT: the VESA timing of a mode that the tests use.
+xorg_modeline() {
+    case $1 in
+        1024x768) echo "Modeline \"$1\" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync" ;;
+        1280x1024) echo "Modeline \"$1\" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync" ;;
+    esac
+}
+
+# xorg_screen NAME WIDTH HEIGHT MODE...: a dummy card with one screen of that size, which
+# starts in the first mode (WIDTHxHEIGHT) and whose monitor accepts them all.
+xorg_screen() {
+    local name=$1 width=$2 height=$3 mode
+    shift 3
+    cat <<CONF
+Section "Device"
+    Identifier "$name-card"
+    Driver "dummy"
+    VideoRam 65536
+EndSection
+Section "Monitor"
+    Identifier "$name-monitor"
+    HorizSync 5.0 - 1000.0
+    VertRefresh 5.0 - 200.0
+$(for mode in "$@"; do echo "    $(xorg_modeline "$mode")"; done)
+EndSection
+Section "Screen"
+    Identifier "$name"
+    Device "$name-card"
+    Monitor "$name-monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Modes "$1"
+        Virtual $width $height
+    EndSubSection
+EndSection
+CONF
+}
+
+xorg_flags() {
+    cat <<CONF
+Section "ServerFlags"
+    Option "AutoAddDevices" "false"
+    Option "AutoEnableDevices" "false"
+    Option "DontVTSwitch" "true"
+    Option "Xinerama" "$1"
+EndSection
+CONF
+}
+
+# One X screen as large as both monitors; RandR lays its outputs out on it.
+start_two_randr_monitors() {
+    {
+        xorg_flags false
+        xorg_screen whole 2304 1024 1024x768 1280x1024
+    } > "$files-xorg.conf"
+    start_xorg
+    xrandr --addmode DUMMY1 1280x1024
+    xrandr --output DUMMY0 --mode 1024x768 --pos 0x0 --primary --output DUMMY1 --mode 1280x1024 --pos 1024x0
+    [ "$(xrandr --listmonitors | head -n 1)" = "Monitors: 2" ] || give_up "RandR did not make two monitors"
+}
+
+# start_xinerama_heads FIRST SECOND PLACE: two X screens of the sizes FIRST and SECOND
+# (WIDTHxHEIGHT), the second RightOf or LeftOf the first; Xinerama lists the first first.
+start_xinerama_heads() {
+    {
+        xorg_flags true
+        xorg_screen first "${1%x*}" "${1#*x}" "$1"
+        xorg_screen second "${2%x*}" "${2#*x}" "$2"
+        cat <<CONF
+Section "ServerLayout"
+    Identifier "heads"
+    Screen 0 "first"
+    Screen 1 "second" $3 "first"
+EndSection
+CONF
+    } > "$files-xorg.conf"
+    start_xorg
+}
+
+# A panel at the bottom of every monitor, 30 pixels high, in blue to tell it in a screenshot.
+start_panels() {
+    local count=$1
+    cat > "$files-tint2rc" <<CONF
+rounded = 0
+border_width = 0
+background_color = #2050a0 100
+border_color = #000000 0
+panel_background_id = 1
+panel_items = TC
+panel_monitor = all
+panel_position = bottom center horizontal
+panel_size = 100% 30
+strut_policy = follow_size
+time1_format = %H:%M
+CONF
+    tint2 -c "$files-tint2rc" >"$files-tint2.log" 2>&1 &
+    started+=("$!")
+    wait_until "$count panels" panels_ready "$count"
+}
 
 # The panel comes after the window manager, which then honours its reserved strip at once.
-openbox >"$logs-openbox.log" 2>&1 &
-started+=("$!")
-wait_until "window manager" wm_ready
-tint2 >"$logs-tint2.log" 2>&1 &
-started+=("$!")
-wait_until "work area of 1024x738 (panel)" work_area_ready
-xprop -root _NET_WORKAREA
-xvfb=${started[0]} wm=${started[1]} panel=${started[2]}
+start_openbox() {
+    openbox >"$files-openbox.log" 2>&1 &
+    started+=("$!")
+    wait_until "window manager" wm_ready
+}
+
+# weston in a window of the Xvfb; its Xwayland starts with the first X client.
+start_weston() {
+    local number
+    mkdir -m 700 "$files-runtime"
+    cat > "$files-weston.ini" <<CONF
+[core]
+xwayland=true
+idle-time=0
+[shell]
+panel-position=none
+CONF
+    rm -f "$files-weston.log"  # weston adds to it; the display number must be this run's
+    XDG_RUNTIME_DIR=$files-runtime weston --config="$files-weston.ini" --backend=x11-backend.so \
+        --width=1024 --height=768 --socket=zok-session --log="$files-weston.log" >/dev/null 2>&1 &
+    started+=("$!")
+    XVFB_DISPLAY=$DISPLAY
+    wait_until "Xwayland display" grep -q 'xserver listening on display' "$files-weston.log"
+    number=$(sed -n 's/.*xserver listening on display :\([0-9]*\).*/\1/p' "$files-weston.log" | tail -n 1)
+    export DISPLAY=":$number"
+    wait_until "Xwayland's window manager" wm_ready
+}
+
+XVFB_DISPLAY=""
+case $desktop in
+    "")
+        start_server Xvfb -screen 0 1024x768x24
+        start_openbox
+        tint2 >"$files-tint2.log" 2>&1 &
+        started+=("$!")
+        wait_until "work area of 1024x738 (panel)" work_area_ready
+        xprop -root _NET_WORKAREA
+        ;;
+    --two-monitors)
+        start_two_randr_monitors
+        start_openbox
+        start_panels 2
+        ;;
+    --xinerama)
+        start_xinerama_heads 1024x768 1280x1024 RightOf
+        start_openbox
+        start_panels 2
+        ;;
+    --xinerama-large-first)
+        start_xinerama_heads 1280x1024 1024x768 LeftOf
+        start_openbox
+        start_panels 2
+        ;;
+    --weston)
+        start_server Xvfb -screen 0 1024x768x24
+        start_weston
+        ;;
+esac
+
+# Stopped in the reverse order of their start.
+pids=""
+for pid in "${started[@]}"; do
+    pids="$pid $pids"
+done
 cat > "$env_file" <<ENV
 export DISPLAY=$DISPLAY
-XVFB_PID=$xvfb
-WM_PID=$wm
-PANEL_PID=$panel
+XVFB_DISPLAY=$XVFB_DISPLAY
+SESSION_PIDS="$pids"
 ENV

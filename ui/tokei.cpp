@@ -21,6 +21,7 @@ namespace zok {
 namespace {
 
 const QString kaihiMarker = QStringLiteral("kaihi");
+constexpr int tickInterval = 300;
 
 // What a digit cell reads: its digit, or "-" while it is unlit.
 QChar digitShown(const Cell& cell)
@@ -65,7 +66,7 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setInterval(300);
+    timer1_->setInterval(tickInterval);
     connect(timer1_, &QTimer::timeout, this, &Tokei::tick);
     timer1_->start();
 
@@ -109,6 +110,11 @@ void Tokei::buildCells(const Twips& twips)
 
 void Tokei::tick()
 {
+    // A tick aimed at the turn of a second is a single one: the usual rhythm comes back.
+    if (timer1_->interval() != tickInterval) {
+        timer1_->setTimerType(Qt::CoarseTimer);
+        timer1_->start(tickInterval);
+    }
     countdownTick(count_, sengen_.kibaku, sengen_.nokori, *this);
 }
 
@@ -142,12 +148,7 @@ void Tokei::placeInCorner(std::string_view corner, const WorkRect& work)
 {
     const Twips twips = twipsOf(platform_.desktop);
     const TwipsPosition position = cornerPosition(corner, work, twips.perPixelX(), twips.perPixelY());
-    // Moved while it shows rather than hidden and shown again: the window manager erases a
-    // withdrawn window's states (out of the taskbar, always on top) at a moment of its own,
-    // which can come after the new map. Raised as a fresh show would be, without activation.
-    move(twips.point(position.left, position.top));
-    show();
-    raise();
+    platform_.desktop.placeWindow(this, twips.point(position.left, position.top));
 }
 
 void Tokei::setAlwaysOnTop(bool on)
@@ -321,6 +322,12 @@ void Tokei::returnHome()
     moveToCorner(sengen_.settings.ichi);
     kaihi_.clear();
     setBackground(0);
+}
+
+void Tokei::aimNextTick(int milliseconds)
+{
+    timer1_->setTimerType(Qt::PreciseTimer);
+    timer1_->start(milliseconds);
 }
 
 void Tokei::stopTimer()

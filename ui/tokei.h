@@ -65,6 +65,7 @@ private:
     WorkRect queryWorkArea() override;
     std::optional<ScreenPoint> pointerPosition() override;
     void returnHome() override;
+    void aimNextTick(int milliseconds) override;
     void stopTimer() override;
     void closeStatusWindow() override;
     void disableInput() override;

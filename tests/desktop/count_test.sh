@@ -7,37 +7,6 @@
 
 version="zok ver.1.00"
 
-# start_count FOLDER KEY...: starts zok, types the keys into the settings window's scroll
-# bars (the hours bar has the focus), presses Enter for Start and sets COUNTER.
-start_count() {
-    local folder=$1 settei
-    shift
-    start_zok "$folder"
-    settei=$(wait_window zok "$ZOK_PID")
-    begin_count "$settei" "$@"
-}
-
-# begin_count SETTINGS_WINDOW KEY...: as start_count, on a settings window already showing.
-begin_count() {
-    local settei=$1
-    shift
-    sleep 1  # the bars take input from the window's first tick on
-    press "$settei" "$@" Return
-    wait_gone "$settei"
-    COUNTER=$(wait_window zok "$ZOK_PID")
-}
-
-one_minute=(Tab Down)
-
-# wait_geometry WINDOW "X Y WIDTH HEIGHT" WHAT: waits for the window's client geometry.
-wait_geometry() {
-    local deadline=$((SECONDS + ZOK_WAIT))
-    while [ "$(client_geometry "$1")" != "$2" ]; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "$3: expected \"$2\", got \"$(client_geometry "$1")\""
-        sleep 0.05
-    done
-}
-
 wm_state() {
     xprop -id "$1" _NET_WM_STATE
 }
@@ -48,30 +17,6 @@ assert_state() {
 
 assert_no_state() {
     ! wm_state "$1" | grep -q "_NET_WM_STATE_$2" || fail "$3: $2 in $(wm_state "$1")"
-}
-
-# The counter counts one minute: before its first tick it shows a yellow 01:00, and once
-# the clock's second has turned, a red 00:59. Either way the second digit lights segment b
-# in the band's colour and the first digit, a 0, leaves its middle bar unlit.
-assert_counts_one_minute() {
-    local x y lit
-    read -r x y _ < <(client_geometry "$COUNTER")
-    lit=$(pixel $((x + 18 + 10)) $((y + 6 + 3)))
-    [ "$lit" = FFFF00 ] || [ "$lit" = FF0000 ] || fail "second digit of a one-minute count lit in $lit"
-    assert_eq 808080 "$(pixel $((x + 5 + 5)) $((y + 6 + 8)))" "unlit middle bar of the 0"
-}
-
-# popup: right-clicks the counter and waits for its menu.
-popup() {
-    click "$COUNTER" 30 15 3
-    local deadline=$((SECONDS + ZOK_WAIT)) window
-    while :; do
-        for window in $(visible_windows "$ZOK_PID"); do
-            xwininfo -id "$window" | grep -q 'Override Redirect State: yes' && return 0
-        done
-        [ "$SECONDS" -lt "$deadline" ] || fail "no popup menu on a right click"
-        sleep 0.05
-    done
 }
 
 appears_in_home_corner() {

@@ -8,6 +8,10 @@ set -euo pipefail
 # shellcheck disable=SC1090
 . "$ZOK_DESKTOP_ENV"
 
+# The display whose root window shows the screen: the Xvfb that a compositor runs in, or
+# the X display itself.
+SCREEN_DISPLAY=${XVFB_DISPLAY:-$DISPLAY}
+
 # Longest wait for a window to appear or a process to end, in seconds.
 ZOK_WAIT=${ZOK_WAIT:-10}
 ZOK_FAILURES=$(cd "$(dirname "$ZOK_DESKTOP_ENV")" && pwd)/desktop-failures
@@ -49,8 +53,8 @@ begin_case() {
     CASE_NAME=$1
     CASE_DIR=$(mktemp -d "${TMPDIR:-/tmp}/zok-desktop.XXXXXX")
     STARTED_PIDS=()
-    # The single-instance lock and socket live in the temporary folder: one set per case,
-    # so that no other case or user's copy on this display can interfere.
+    # What the program and the tools leave in the temporary and runtime folders goes with
+    # the case's folder. One copy of zok runs per display, so the cases run one after another.
     export TMPDIR=$CASE_DIR
     export XDG_RUNTIME_DIR=$CASE_DIR
     trap 'end_case $?' EXIT
@@ -86,10 +90,12 @@ write_data_file() {
     printf '%s\r\n' "$@" > "$folder/zokdata.dat"
 }
 
-# start_zok FOLDER: starts the folder's zok in the background and sets ZOK_PID.
+# start_zok FOLDER [NAME=VALUE...]: starts the folder's zok in the background, with these
+# changes to its environment, and sets ZOK_PID.
 start_zok() {
     local folder=$1
-    "$folder/zok" >> "$folder/zok.log" 2>&1 &
+    shift
+    env "$@" "$folder/zok" >> "$folder/zok.log" 2>&1 &
     ZOK_PID=$!
     STARTED_PIDS+=("$ZOK_PID")
 }
@@ -131,6 +137,63 @@ show_logs() {
         [ -s "$log" ] || continue
         echo "output of $log:" >&2
         cat "$log" >&2
+    done
+}
+
+# ---- counts
+
+# start_count FOLDER KEY...: starts zok, types the keys into the settings window's scroll
+# bars (the hours bar has the focus), presses Enter for Start and sets COUNTER.
+start_count() {
+    local folder=$1 settei
+    shift
+    start_zok "$folder"
+    settei=$(wait_window zok "$ZOK_PID")
+    begin_count "$settei" "$@"
+}
+
+# begin_count SETTINGS_WINDOW KEY...: as start_count, on a settings window already showing.
+begin_count() {
+    local settei=$1
+    shift
+    sleep 1  # the bars take input from the window's first tick on
+    press "$settei" "$@" Return
+    wait_gone "$settei"
+    COUNTER=$(wait_window zok "$ZOK_PID")
+}
+
+one_minute=(Tab Down)
+
+# wait_geometry WINDOW "X Y WIDTH HEIGHT" WHAT: waits for the window's client geometry.
+wait_geometry() {
+    local deadline=$((SECONDS + ZOK_WAIT))
+    while [ "$(client_geometry "$1")" != "$2" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$3: expected \"$2\", got \"$(client_geometry "$1")\""
+        sleep 0.05
+    done
+}
+
+# The counter counts one minute: before its first tick it shows a yellow 01:00, and once
+# the clock's second has turned, a red 00:59. Either way the second digit lights segment b
+# in the band's colour and the first digit, a 0, leaves its middle bar unlit.
+assert_counts_one_minute() {
+    local x y lit
+    read -r x y _ < <(client_geometry "$COUNTER")
+    lit=$(pixel $((x + 18 + 10)) $((y + 6 + 3)))
+    [ "$lit" = FFFF00 ] || [ "$lit" = FF0000 ] || fail "second digit of a one-minute count lit in $lit"
+    assert_eq 808080 "$(pixel $((x + 5 + 5)) $((y + 6 + 8)))" "unlit middle bar of the 0"
+}
+
+# popup: right-clicks the counter and waits for its menu.
+popup() {
+    click "$COUNTER" 30 15 3
+    local deadline=$((SECONDS + ZOK_WAIT)) window
+    while :; do
+        for window in $(visible_windows "$ZOK_PID"); do
+            xwininfo -id "$window" | grep -q 'Override Redirect State: yes' && return 0
+        done
+        [ "$SECONDS" -lt "$deadline" ] || fail "no popup menu on a right click"
+        sleep 0.05
     done
 }
 
@@ -240,7 +303,7 @@ pixel() {
     if [ -n "${3:-}" ]; then
         convert "$3" -crop "1x1+$1+$2" +repage -depth 8 txt:-
     else
-        import -window root -crop "1x1+$1+$2" -depth 8 txt:-
+        DISPLAY=$SCREEN_DISPLAY import -window root -crop "1x1+$1+$2" -depth 8 txt:-
     fi | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1 | tr 'a-f' 'A-F'
 }
 
@@ -256,7 +319,7 @@ screenshot() {
     local name
     name=$(printf '%s' "$1" | tr -cs 'A-Za-z0-9' '-')
     mkdir -p "$ZOK_FAILURES"
-    if import -window root "$ZOK_FAILURES/$name.png" 2>/dev/null; then
+    if DISPLAY=$SCREEN_DISPLAY import -window root "$ZOK_FAILURES/$name.png" 2>/dev/null; then
         echo "screenshot: $ZOK_FAILURES/$name.png" >&2
     else
         echo "no screenshot could be taken" >&2

@@ -4,6 +4,7 @@
 # Message texts are not readable from X; the boxes are told apart by caption and process.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
+: "${ZOK_SELECTION_OWNER:?the program that prints the owner of a selection}"
 
 version=("zok ver.1.00")
 welcome=zok初起動
@@ -72,19 +73,26 @@ saved_back_on_close() {
     assert_data_file "$folder" "${version[@]}" load "${@:1:3}"
 }
 
-# refused_start [LINE...]: a start-up error box, then the process ends unsuccessfully without
-# any other window and leaves the data file as it was (no lines: no data file at all).
-refused_start() {
-    local folder box
-    folder=$(new_program_folder)
-    [ $# -eq 0 ] || write_data_file "$folder" "$@"
-    start_zok "$folder"
-    box=$(wait_window "$startup_error" "$ZOK_PID")
+# expect_start_error FOLDER [WAIT]: the folder's zok shows a start-up error box within WAIT
+# seconds (ZOK_WAIT by default) and no other window; after OK it ends unsuccessfully.
+expect_start_error() {
+    local box
+    start_zok "$1"
+    box=$(ZOK_WAIT=${2:-$ZOK_WAIT} wait_window "$startup_error" "$ZOK_PID")
     assert_modal "$box"
     assert_only_window "$box" "$ZOK_PID"
     dismiss "$box"
     wait_exit "$ZOK_PID"
     [ "$ZOK_EXIT" -ne 0 ] || fail "a refused start ends with success"
+}
+
+# refused_start [LINE...]: a start-up error, and the data file is left as it was (no lines:
+# no data file at all).
+refused_start() {
+    local folder
+    folder=$(new_program_folder)
+    [ $# -eq 0 ] || write_data_file "$folder" "$@"
+    expect_start_error "$folder"
     if [ $# -eq 0 ]; then
         [ ! -e "$folder/zokdata.dat" ] || fail "start-up created a data file"
     else
@@ -92,9 +100,22 @@ refused_start() {
     fi
 }
 
-# A copy started from another folder while one runs gets the warning before it reads its
-# data file (a damaged one here) and ends; the running copy comes forward from behind
-# another program's window and keeps its settings.
+# not_a_file_refused TEST MAKE...: a data file that is not a regular file, made by the command
+# MAKE given its path, is answered by a start-up error within two seconds (a named pipe once
+# made start-up wait forever, /dev/zero read without end) and stays what it was (test TEST).
+not_a_file_refused() {
+    local kind=$1 folder
+    shift
+    folder=$(new_program_folder)
+    "$@" "$folder/zokdata.dat"
+    expect_start_error "$folder" 2
+    test "$kind" "$folder/zokdata.dat" || fail "the data file is no longer what $* made"
+}
+
+# second_start_is_refused [NAME=VALUE...]: a copy started from another folder, with these
+# changes to its environment, while one runs gets the warning before it reads its data file
+# (a damaged one here) and ends; the running copy comes forward from behind another
+# program's window and keeps its settings.
 second_start_is_refused() {
     local first_folder second_folder first settei box
     first_folder=$(new_program_folder)
@@ -106,7 +127,7 @@ second_start_is_refused() {
 
     second_folder=$(new_program_folder)
     write_data_file "$second_folder" "${version[@]}" damaged
-    start_zok "$second_folder"
+    start_zok "$second_folder" "$@"
     box=$(wait_window zok "$ZOK_PID")
     assert_modal "$box"
     assert_only_window "$box" "$ZOK_PID"
@@ -121,51 +142,97 @@ second_start_is_refused() {
     assert_data_file "$first_folder" "${version[@]}" load TRUE RU d
 }
 
-# Two copies started together, several times over: exactly one runs, the other is refused.
+# Temporary and runtime folders of its own do not make a second copy another desktop.
+second_start_with_other_temporary_folder_is_refused() {
+    local other
+    other=$(mktemp -d "$CASE_DIR/tmp.XXXXXX")
+    second_start_is_refused TMPDIR="$other" XDG_RUNTIME_DIR="$other"
+}
+
+# Copies started together, three at a time and several times over: exactly one runs, the
+# others are refused. ZOK_RACE_ROUNDS sets the number of rounds.
 simultaneous_starts_run_one_copy() {
-    local folder round a b pid window box running_pid settei
+    local folder round pids pid window refused running_pid settei
     folder=$(new_program_folder)
     write_data_file "$folder" "${version[@]}" load FALSE LU n
-    for round in 1 2 3 4 5; do
-        start_zok "$folder"
-        a=$ZOK_PID
-        start_zok "$folder"
-        b=$ZOK_PID
-        box="" running_pid=""
-        for pid in "$a" "$b"; do
+    for round in $(seq "${ZOK_RACE_ROUNDS:-5}"); do
+        pids=()
+        for _ in 1 2 3; do
+            start_zok "$folder"
+            pids+=("$ZOK_PID")
+        done
+        refused=() running_pid=""
+        for pid in "${pids[@]}"; do
             window=$(wait_any_window "$pid")
             assert_eq zok "$(caption "$window")" "caption of the window of copy $pid in round $round"
             if is_modal "$window"; then
-                [ -z "$box" ] || fail "round $round: both copies were refused"
-                box=$window
+                refused+=("$pid $window")
             else
-                [ -z "$running_pid" ] || fail "round $round: both copies run"
+                [ -z "$running_pid" ] || fail "round $round: two copies run"
                 running_pid=$pid
                 settei=$window
             fi
         done
-        dismiss "$box"
-        wait_exit "$([ "$running_pid" = "$a" ] && echo "$b" || echo "$a")"
+        [ -n "$running_pid" ] || fail "round $round: every copy was refused"
+        for pid in "${refused[@]}"; do
+            dismiss "${pid#* }"
+            wait_exit "${pid% *}"
+            [ "$ZOK_EXIT" -ne 0 ] || fail "round $round: a refused copy ends with success"
+        done
         assert_running "$running_pid" "round $round: the copy that won"
         close_and_wait "$settei" "$running_pid"
     done
 }
 
-# A copy killed outright leaves its lock behind; the next start still runs.
-killed_copy_does_not_block_next_start() {
-    local folder settei
-    folder=$(new_program_folder)
-    write_data_file "$folder" "${version[@]}" load FALSE LU n
-    start_zok "$folder"
-    wait_window zok "$ZOK_PID" >/dev/null
-    kill -9 "$ZOK_PID"
-    wait "$ZOK_PID" 2>/dev/null || true
-    compgen -G "$TMPDIR/*.lock" >/dev/null || fail "the killed copy left no lock file; nothing to recover from"
+# The window that holds the desktop for the running copy (of screen 0), or "none".
+desktop_owner() {
+    "$ZOK_SELECTION_OWNER" _ZOK_S0
+}
 
-    start_zok "$folder"
+wait_desktop_free() {
+    local deadline=$((SECONDS + ZOK_WAIT))
+    until [ "$(desktop_owner)" = none ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the desktop is still held by $(desktop_owner) after ${ZOK_WAIT}s"
+        sleep 0.05
+    done
+}
+
+# assert_starts FOLDER [NAME=VALUE...]: zok starts from the folder and holds the desktop.
+assert_starts() {
+    local settei
+    start_zok "$@"
     settei=$(wait_window zok "$ZOK_PID")
     assert_not_modal "$settei"
     assert_only_window "$settei" "$ZOK_PID"
+    [ "$(desktop_owner)" != none ] || fail "no copy holds the desktop while one runs"
+}
+
+# A copy holds the desktop only while it lives: killed outright, it leaves nothing behind
+# that keeps the next start from running.
+killed_copy_does_not_block_next_start() {
+    local folder
+    folder=$(new_program_folder)
+    write_data_file "$folder" "${version[@]}" load FALSE LU n
+    assert_starts "$folder"
+    kill -9 "$ZOK_PID"
+    wait "$ZOK_PID" 2>/dev/null || true
+    wait_desktop_free
+    assert_starts "$folder"
+}
+
+# Another user's files where copies of zok once met (a lock file and the socket's name in
+# the shared temporary folder, here one of the case's own) do not keep zok from starting.
+files_of_another_user_do_not_block_start() {
+    local folder shared path
+    folder=$(new_program_folder)
+    write_data_file "$folder" "${version[@]}" load FALSE LU n
+    shared=$(mktemp -d "$CASE_DIR/tmp.XXXXXX")
+    chmod 1777 "$shared"
+    for path in "$shared/zok-$(id -u)-_${DISPLAY#:}.lock" "$shared/zok-$(id -u)-_${DISPLAY#:}"; do
+        : > "$path"
+        [ "$(id -u)" -ne 0 ] || chown nobody "$path"
+    done
+    assert_starts "$folder" TMPDIR="$shared"
 }
 
 # ended_by_signal SIGNAL: a kill, logging out or Ctrl-C with the settings window open ends
@@ -208,9 +275,15 @@ run_case "damaged second line" refused_start "${version[@]}" Load FALSE LU n
 run_case "damaged corner line" refused_start "${version[@]}" load FALSE lu n
 run_case "file cut after line 4" refused_start "${version[@]}" load FALSE LU
 run_case "missing data file" refused_start
+run_case "named pipe as data file" not_a_file_refused -p mkfifo
+run_case "link to /dev/zero as data file" not_a_file_refused -L ln -s /dev/zero
+run_case "folder as data file" not_a_file_refused -d mkdir
 run_case "second start while one runs" second_start_is_refused
-run_case "two copies started together" simultaneous_starts_run_one_copy
-run_case "lock of a killed copy" killed_copy_does_not_block_next_start
+run_case "second start with DISPLAY=$DISPLAY.0 while one runs on $DISPLAY" second_start_is_refused DISPLAY="$DISPLAY.0"
+run_case "second start with another TMPDIR" second_start_with_other_temporary_folder_is_refused
+run_case "three copies started together" simultaneous_starts_run_one_copy
+run_case "a copy killed with kill -9 does not block the next start" killed_copy_does_not_block_next_start
+run_case "another user's lock file and socket name" files_of_another_user_do_not_block_start
 run_case "SIGTERM with the settings window open saves" ended_by_signal TERM
 run_case "SIGHUP with the settings window open saves" ended_by_signal HUP
 run_case "SIGINT with the settings window open saves" ended_by_signal INT

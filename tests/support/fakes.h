@@ -19,7 +19,8 @@ class FakeClock final : public Clock {
 public:
     Hms time;
     int utcOffset = 0;
-    ClockReading now() override { return {time, utcOffset}; }
+    int millisecond = 0;
+    ClockReading now() override { return {time, utcOffset, millisecond}; }
     QString text() override { return QString::fromStdString(timeText(time)); }
     void set(int h, int m, int s) { time = {std::uint8_t(h), std::uint8_t(m), std::uint8_t(s)}; }
 };
@@ -34,6 +35,7 @@ public:
     std::vector<std::pair<QWidget*, bool>> topmostCalls;
 
     WorkRect workArea() override { return area; }
+    void placeWindow(QWidget* window, QPoint topLeft) override;
     void setAlwaysOnTop(QWidget* window, bool on) override { topmostCalls.emplace_back(window, on); }
     void keepOutOfTaskbar(QWidget*) override {}
     QMargins frameMargins(QWidget*) override { return frame; }

@@ -3,15 +3,32 @@
 #include "platform/seams.h"
 #include "support/files.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QVariantMap>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+#include <functional>
+#include <string>
 
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace zok {
 namespace {
@@ -21,6 +38,95 @@ QString fixture(const char* name)
     return QStringLiteral(ZOK_TEST_DATA "/") + QString::fromLatin1(name);
 }
 
+void writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(content);
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+const QByteArray savedRdD = "zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nd\r\n";
+const QByteArray savedLuN = "zok ver.1.00\r\nload\r\nFALSE\r\nLU\r\nn\r\n";
+
+// ---- work in a child process
+
+// Runs work in a forked child and returns the facts it reports, so that the child may leave
+// root, lower a limit or mount a file system of its own without changing this process.
+// A child that cannot set its case up reports "skipped" with the reason.
+QVariantMap inChild(const std::function<QVariantMap()>& work)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return {{QStringLiteral("failed"), QStringLiteral("no pipe")}};
+    const pid_t child = ::fork();
+    if (child < 0)
+        return {{QStringLiteral("failed"), QStringLiteral("no child process")}};
+    if (child == 0) {
+        ::close(channel[0]);
+        QByteArray facts;
+        QDataStream out(&facts, QIODevice::WriteOnly);
+        out << work();
+        for (qsizetype done = 0; done < facts.size();) {
+            const ssize_t written = ::write(channel[1], facts.constData() + done, std::size_t(facts.size() - done));
+            if (written <= 0)
+                ::_exit(1);
+            done += written;
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray facts;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        facts.append(buffer, got);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {{QStringLiteral("failed"), QStringLiteral("the child process ended abnormally")}};
+    QVariantMap map;
+    QDataStream in(facts);
+    in >> map;
+    return map;
+}
+
+QVariantMap skipped(const QString& why)
+{
+    return {{QStringLiteral("skipped"), why + QStringLiteral(": ") + systemText(errno)}};
+}
+
+// Root reads and writes whatever the modes say, so a child that must be refused like an
+// ordinary user becomes "nobody" first. Returns an empty map, or why it could not.
+QVariantMap leaveRoot()
+{
+    if (::geteuid() != 0)
+        return {};
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody || ::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+        return skipped(QStringLiteral("cannot become an ordinary user"));
+    return {};
+}
+
+// A tmpfs over folder that only this child sees. Returns an empty map, or why it could not.
+QVariantMap mountOwnTmpfs(const QString& folder, const char* options)
+{
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
+        || ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, options) != 0)
+        return skipped(QStringLiteral("cannot mount a file system of its own"));
+    return {};
+}
+
+// ---- reader
 
 TEST(DataFileReader, OutcomeForEveryShape)
 {
@@ -51,7 +157,7 @@ TEST(DataFileReader, OutcomeForEveryShape)
     };
     for (const Case& c : cases) {
         Settings settings;
-        EXPECT_EQ(readDataFile(fixture(c.file), settings), c.outcome) << c.file;
+        EXPECT_EQ(readDataFile(fixture(c.file), settings).outcome, c.outcome) << c.file;
     }
 }
 
@@ -68,7 +174,7 @@ TEST(DataFileReader, ValuesOfEachLineEndStyle)
     };
     for (const Case& c : cases) {
         Settings settings{true, "RD", "w"};
-        ASSERT_EQ(readDataFile(fixture(c.file), settings), ReadOutcome::loaded) << c.file;
+        ASSERT_EQ(readDataFile(fixture(c.file), settings).outcome, ReadOutcome::loaded) << c.file;
         EXPECT_EQ(settings, c.expected) << c.file;
     }
 }
@@ -76,9 +182,173 @@ TEST(DataFileReader, ValuesOfEachLineEndStyle)
 TEST(DataFileReader, FirstRunGivesTheDefaults)
 {
     Settings settings{true, "RD", "d"};
-    ASSERT_EQ(readDataFile(fixture("first-run-extra-lines.dat"), settings), ReadOutcome::firstRun);
+    ASSERT_EQ(readDataFile(fixture("first-run-extra-lines.dat"), settings).outcome, ReadOutcome::firstRun);
     EXPECT_EQ(settings, (Settings{false, "LU", "n"}));
 }
+
+// Only a prefix of the file is read. Five valid lines fit in it many times over, so a line
+// that the cut shortens is far too long to be valid, whole or cut: the outcome is the one the
+// whole file gives.
+TEST(DataFileReader, AFileLongerThanThePrefixIsJudgedAsAWhole)
+{
+    const std::string version = "zok ver.1.00";
+    const std::string beyond(dataFilePrefix, 'x');
+    const std::string lineEnds(2 * dataFilePrefix, '\n');
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ReadOutcome outcome;
+    } cases[] = {
+        {"first run, then line ends past the prefix", version + "\r\nstart\r\n" + lineEnds, ReadOutcome::firstRun},
+        {"saved shape, then a line past the prefix", savedRdD.toStdString() + beyond, ReadOutcome::loaded},
+        {"version line running past the prefix", version + beyond + "\r\nstart\r\n", ReadOutcome::versionMismatch},
+        {"version line whose CR is the prefix's last byte", std::string(dataFilePrefix - 1, 'z') + "\r\nstart\r\n",
+         ReadOutcome::versionMismatch},
+        {"second line running past the prefix", version + "\r\nload" + beyond + "\r\nTRUE\r\nRD\r\nd\r\n",
+         ReadOutcome::damaged},
+        {"fifth line running past the prefix", version + "\r\nload\r\nTRUE\r\nRD\r\nd" + beyond, ReadOutcome::damaged},
+        {"fifth line empty among line ends past the prefix", version + "\r\nload\r\nTRUE\r\nRD\r\n" + lineEnds,
+         ReadOutcome::damaged},
+    };
+    for (const Case& c : cases) {
+        ASSERT_GT(c.bytes.size(), dataFilePrefix) << c.name;
+        Settings settings;
+        EXPECT_EQ(judgeDataFile(c.bytes, settings), c.outcome) << c.name;
+    }
+}
+
+// Where the data file should be, something else, and what the reader makes of it.
+struct ReaderCase {
+    const char* name;
+    std::function<void(const QDir& folder)> make;
+    ReadOutcome outcome;
+    QString detail;
+    bool asOrdinaryUser = false;
+};
+
+void makeSocket(const QString& path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    ASSERT_LT(std::size_t(name.size()), sizeof address.sun_path);
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    EXPECT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << std::strerror(errno);
+    ::close(fd);
+}
+
+void makeLink(const char* target, const QString& path)
+{
+    ASSERT_EQ(::symlink(target, QFile::encodeName(path).constData()), 0) << std::strerror(errno);
+}
+
+void PrintTo(const ReaderCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class DataFileInPlace : public testing::TestWithParam<ReaderCase> {};
+
+// Nothing that is not a regular file is opened for long or read: a pipe without a writer or
+// an endless device is answered at once; missing, unreadable and not-a-file are told apart.
+TEST_P(DataFileInPlace, IsAnsweredAtOnce)
+{
+    const ReaderCase& c = GetParam();
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                      | QFile::ReadOther | QFile::ExeOther));
+    const QString path = dir.filePath(QStringLiteral("zokdata.dat"));
+    c.make(QDir(dir.path()));
+    const QVariantMap facts = inChild([&] {
+        QVariantMap refused = c.asOrdinaryUser ? leaveRoot() : QVariantMap();
+        if (!refused.isEmpty())
+            return refused;
+        Settings settings;
+        const DataFileRead read = readDataFile(path, settings);
+        return QVariantMap{{QStringLiteral("outcome"), int(read.outcome)}, {QStringLiteral("detail"), read.detail}};
+    });
+    if (facts.contains(QStringLiteral("skipped")))
+        GTEST_SKIP() << facts[QStringLiteral("skipped")].toString().toStdString();
+    ASSERT_FALSE(facts.contains(QStringLiteral("failed"))) << facts[QStringLiteral("failed")].toString().toStdString();
+    EXPECT_EQ(ReadOutcome(facts[QStringLiteral("outcome")].toInt()), c.outcome);
+    EXPECT_EQ(facts[QStringLiteral("detail")].toString().toStdString(), c.detail.toStdString());
+}
+
+QString dataFileIn(const QDir& folder)
+{
+    return folder.filePath(QStringLiteral("zokdata.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DataFileInPlace,
+    testing::Values(
+        ReaderCase{"NamedPipe",
+                   [](const QDir& folder) {
+                       ASSERT_EQ(::mkfifo(QFile::encodeName(dataFileIn(folder)).constData(), 0644), 0);
+                   },
+                   ReadOutcome::notAFile, QStringLiteral("名前付きパイプ")},
+        ReaderCase{"Folder", [](const QDir& folder) { ASSERT_TRUE(folder.mkdir(QStringLiteral("zokdata.dat"))); },
+                   ReadOutcome::notAFile, QStringLiteral("フォルダ")},
+        ReaderCase{"LinkToDevZero", [](const QDir& folder) { makeLink("/dev/zero", dataFileIn(folder)); },
+                   ReadOutcome::notAFile, QStringLiteral("デバイス")},
+        ReaderCase{"Socket", [](const QDir& folder) { makeSocket(dataFileIn(folder)); }, ReadOutcome::notAFile,
+                   QStringLiteral("ソケット")},
+        ReaderCase{"LinkToASavedFile",
+                   [](const QDir& folder) {
+                       writeFile(folder.filePath(QStringLiteral("elsewhere.dat")), savedRdD);
+                       makeLink("elsewhere.dat", dataFileIn(folder));
+                   },
+                   ReadOutcome::loaded, QString()},
+        ReaderCase{"Missing", [](const QDir&) {}, ReadOutcome::missing, QString()},
+        ReaderCase{"DanglingLink", [](const QDir& folder) { makeLink("nowhere.dat", dataFileIn(folder)); },
+                   ReadOutcome::missing, QString()},
+        ReaderCase{"LinkToItself", [](const QDir& folder) { makeLink("zokdata.dat", dataFileIn(folder)); },
+                   ReadOutcome::unreadable, systemText(ELOOP)},
+        ReaderCase{"NoReadPermission",
+                   [](const QDir& folder) {
+                       writeFile(dataFileIn(folder), savedRdD);
+                       ASSERT_TRUE(QFile::setPermissions(dataFileIn(folder), QFile::WriteOwner));
+                   },
+                   ReadOutcome::unreadable, QStringLiteral("アクセスが拒否されました"), true}),
+    [](const testing::TestParamInfo<ReaderCase>& info) { return std::string(info.param.name); });
+
+// A huge file costs no more memory than a small one: measured as the growth of the peak
+// resident size of a child that reads a sparse file of a quarter gibibyte.
+TEST(DataFileReader, AHugeFileTakesNoMoreMemoryThanASmallOne)
+{
+    constexpr off_t huge = off_t(256) << 20;
+    constexpr long allowedGrowthKiB = 16 << 10;
+    struct Case {
+        const char* name;
+        QByteArray head;
+        ReadOutcome outcome;
+    } cases[] = {
+        {"first run, then zero bytes", "zok ver.1.00\r\nstart\r\n", ReadOutcome::firstRun},
+        {"zero bytes alone", "", ReadOutcome::versionMismatch},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zokdata.dat"));
+        writeFile(path, c.head);
+        ASSERT_TRUE(QFile::resize(path, huge));
+        const QVariantMap facts = inChild([&] {
+            rusage before{};
+            ::getrusage(RUSAGE_SELF, &before);
+            Settings settings;
+            const ReadOutcome outcome = readDataFile(path, settings).outcome;
+            rusage after{};
+            ::getrusage(RUSAGE_SELF, &after);
+            return QVariantMap{{QStringLiteral("outcome"), int(outcome)},
+                               {QStringLiteral("growth"), qlonglong(after.ru_maxrss - before.ru_maxrss)}};
+        });
+        ASSERT_FALSE(facts.contains(QStringLiteral("failed"))) << c.name;
+        EXPECT_EQ(ReadOutcome(facts[QStringLiteral("outcome")].toInt()), c.outcome) << c.name;
+        EXPECT_LT(facts[QStringLiteral("growth")].toLongLong(), allowedGrowthKiB) << c.name << ": KiB more at peak";
+    }
+}
+
+// ---- writer
 
 TEST(DataFileWriter, WritesFiveCrLfLinesThatReadBackAsLoaded)
 {
@@ -89,19 +359,99 @@ TEST(DataFileWriter, WritesFiveCrLfLinesThatReadBackAsLoaded)
         Settings settings;
         QByteArray content;
     } cases[] = {
-        {{true, "RD", "d"}, "zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nd\r\n"},
-        {{false, "LU", "n"}, "zok ver.1.00\r\nload\r\nFALSE\r\nLU\r\nn\r\n"},
+        {{true, "RD", "d"}, savedRdD},
+        {{false, "LU", "n"}, savedLuN},
     };
     for (const Case& c : cases) {
-        QString error;
-        ASSERT_TRUE(writeDataFile(path, c.settings, &error)) << error.toStdString();
+        SaveFailure failure;
+        ASSERT_TRUE(writeDataFile(path, c.settings, &failure)) << failure.reason.toStdString();
         EXPECT_EQ(test::fileBytes(path), c.content);
         Settings back;
-        EXPECT_EQ(readDataFile(path, back), ReadOutcome::loaded);
+        EXPECT_EQ(readDataFile(path, back).outcome, ReadOutcome::loaded);
         EXPECT_EQ(back, c.settings);
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("zokdata.dat")})
-        << "no temporary file is left behind";
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("zokdata.dat")}) << "no temporary file is left behind";
+}
+
+// The temporary file has one fixed name beside the data file. A stale one of ours (from a
+// save that was killed) is replaced; anything else under that name is someone else's and
+// stays as it is, a symbolic link included, and so does every other file in the folder.
+TEST(DataFileWriter, LeavesNoTemporaryFileAndTouchesNothingElse)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString& temporary)> plant;
+        QStringList entriesAfter;
+    } cases[] = {
+        {"a stale temporary file of ours", [](const QString& temporary) { writeFile(temporary, "zok ver.1.00\r\nlo"); },
+         {QStringLiteral("notes.txt"), QStringLiteral("zokdata.dat")}},
+        {"a link to another file", [](const QString& temporary) { makeLink("notes.txt", temporary); },
+         {QStringLiteral("notes.txt"), QStringLiteral("zokdata.dat"), QStringLiteral("zokdata.dat.new")}},
+        {"a folder", [](const QString& temporary) { ASSERT_TRUE(QDir().mkdir(temporary)); },
+         {QStringLiteral("notes.txt"), QStringLiteral("zokdata.dat"), QStringLiteral("zokdata.dat.new")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("zokdata.dat"));
+        const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+        writeFile(path, savedLuN);
+        writeFile(notes, "not ours");
+        c.plant(path + QStringLiteral(".new"));
+
+        SaveFailure failure;
+        EXPECT_TRUE(writeDataFile(path, {true, "RD", "d"}, &failure)) << failure.reason.toStdString();
+        EXPECT_EQ(test::fileBytes(path), savedRdD);
+        EXPECT_EQ(test::fileBytes(notes), QByteArray("not ours"));
+        EXPECT_EQ(entriesOf(dir.path()), c.entriesAfter);
+    }
+}
+
+// A data file that is a symbolic link stays one: the save replaces the file it points to,
+// which keeps its permissions.
+TEST(DataFileWriter, KeepsALinkAndThePermissionsOfTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zokdata.dat"));
+    const QString real = dir.filePath(QStringLiteral("real.dat"));
+    writeFile(real, savedLuN);
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner));
+    makeLink("real.dat", path);
+
+    SaveFailure failure;
+    ASSERT_TRUE(writeDataFile(path, {true, "RD", "d"}, &failure)) << failure.reason.toStdString();
+    EXPECT_TRUE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(test::fileBytes(real), savedRdD);
+    EXPECT_EQ(QFile::permissions(real), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+    EXPECT_EQ(entriesOf(dir.path()), (QStringList{QStringLiteral("real.dat"), QStringLiteral("zokdata.dat")}));
+}
+
+// A folder that takes no new file cannot hold the temporary file; a data file there that can
+// be written is written in place.
+TEST(DataFileWriter, WritesInPlaceWhereTheFolderTakesNoNewFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("zokdata.dat"));
+    writeFile(path, savedLuN);
+    const auto writableByAll = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther;
+    ASSERT_TRUE(QFile::setPermissions(path, writableByAll));
+    const auto readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readOnly));
+
+    const QVariantMap facts = inChild([&] {
+        QVariantMap refused = leaveRoot();
+        if (!refused.isEmpty())
+            return refused;
+        SaveFailure failure;
+        const bool saved = writeDataFile(path, {true, "RD", "d"}, &failure);
+        return QVariantMap{{QStringLiteral("saved"), saved}, {QStringLiteral("reason"), failure.reason}};
+    });
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), readOnly | QFile::WriteOwner));
+    if (facts.contains(QStringLiteral("skipped")))
+        GTEST_SKIP() << facts[QStringLiteral("skipped")].toString().toStdString();
+    EXPECT_TRUE(facts[QStringLiteral("saved")].toBool()) << facts[QStringLiteral("reason")].toString().toStdString();
+    EXPECT_EQ(test::fileBytes(path), savedRdD);
+    EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("zokdata.dat")});
 }
 
 class RecordingDialogs final : public Dialogs {
@@ -114,63 +464,126 @@ public:
     }
 };
 
-// Root ignores write bits, so a full disk is made with a file-size limit: every
-// write past a few bytes fails, as it does on a disk with no room left.
-class FullDisk {
-public:
-    FullDisk()
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit tiny = old_;
-        tiny.rlim_cur = 8;
-        setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~FullDisk()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*previousHandler_)(int) = nullptr;
+// How a save is made to fail, in a child: it prepares the folder (old file included) and
+// changes what it must of itself; an empty map when ready.
+struct FailingSave {
+    const char* name;
+    const char* file;  // relative to the folder
+    std::function<QVariantMap(const QString& folder, const QString& path)> prepare;
+    QString reason;
+    bool hasOldFile = true;
 };
 
-TEST(SaveData, AFailedSaveKeepsTheOldFileByteForByteAndSaysWhy)
+void PrintTo(const FailingSave& c, std::ostream* out)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("zokdata.dat"));
-    const QByteArray old = "zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nd\r\n";
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(old);
-    }
-    RecordingDialogs dialogs;
-    Sengen sengen(dialogs);
-    sengen.files.dataFile = path;
-    sengen.settings = {false, "LU", "n"};
-    {
-        FullDisk full;
-        EXPECT_FALSE(sengen.SaveData());
-    }
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].contains(path));
-    EXPECT_EQ(test::fileBytes(path), old);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("zokdata.dat")});
+    *out << c.name;
 }
 
-TEST(SaveData, AFolderThatCannotHoldTheFileIsReported)
+class FailedSave : public testing::TestWithParam<FailingSave> {};
+
+// A failed save keeps the old file byte for byte and leaves nothing beside it; its message
+// names the file once and gives the reason, in Japanese for the common causes.
+TEST_P(FailedSave, KeepsTheOldFileAndSaysWhy)
 {
+    const FailingSave& c = GetParam();
     QTemporaryDir dir;
-    RecordingDialogs dialogs;
-    Sengen sengen(dialogs);
-    sengen.files.dataFile = dir.filePath(QStringLiteral("missing-folder/zokdata.dat"));
-    EXPECT_FALSE(sengen.SaveData());
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral("missing-folder/zokdata.dat")));
+    const QString path = dir.filePath(QString::fromLatin1(c.file));
+    const QVariantMap facts = inChild([&] {
+        QVariantMap refused = c.prepare(dir.path(), path);
+        if (!refused.isEmpty())
+            return refused;
+        RecordingDialogs dialogs;
+        Sengen sengen(dialogs);
+        sengen.files.dataFile = path;
+        sengen.settings = {false, "LU", "n"};
+        const bool saved = sengen.SaveData();
+        return QVariantMap{{QStringLiteral("saved"), saved},
+                           {QStringLiteral("messages"), dialogs.messages},
+                           {QStringLiteral("content"), test::fileBytes(path).value_or(QByteArray())},
+                           {QStringLiteral("entries"), entriesOf(dir.path())}};
+    });
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (facts.contains(QStringLiteral("skipped")))
+        GTEST_SKIP() << facts[QStringLiteral("skipped")].toString().toStdString();
+    ASSERT_FALSE(facts.contains(QStringLiteral("failed"))) << facts[QStringLiteral("failed")].toString().toStdString();
+
+    EXPECT_FALSE(facts[QStringLiteral("saved")].toBool());
+    const QStringList messages = facts[QStringLiteral("messages")].toStringList();
+    ASSERT_EQ(messages.size(), 1);
+    const QString& message = messages[0];
+    EXPECT_TRUE(message.startsWith(QStringLiteral("保存エラー|"))) << message.toStdString();
+    EXPECT_EQ(message.count(path), 1) << message.toStdString();
+    EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
+    if (c.hasOldFile) {
+        EXPECT_TRUE(message.contains(QStringLiteral("以前の設定ファイルはそのまま残っています")))
+            << message.toStdString();
+        EXPECT_EQ(facts[QStringLiteral("content")].toByteArray(), savedRdD);
+        EXPECT_EQ(facts[QStringLiteral("entries")].toStringList(), QStringList{QStringLiteral("zokdata.dat")});
+    } else {
+        EXPECT_TRUE(facts[QStringLiteral("entries")].toStringList().isEmpty());
+    }
 }
+
+QVariantMap writeOldFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(savedRdD) != savedRdD.size())
+        return {{QStringLiteral("failed"), QStringLiteral("cannot write the old file")}};
+    return {};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, FailedSave,
+    testing::Values(
+        // One page of room: the old file takes it, the temporary file finds none.
+        FailingSave{"DiskFull", "zokdata.dat",
+                    [](const QString& folder, const QString& path) {
+                        QVariantMap refused = mountOwnTmpfs(folder, "size=4k");
+                        return refused.isEmpty() ? writeOldFile(path) : refused;
+                    },
+                    QStringLiteral("ディスクの空き容量が足りません")},
+        FailingSave{"ReadOnlyFileSystem", "zokdata.dat",
+                    [](const QString& folder, const QString& path) {
+                        QVariantMap refused = mountOwnTmpfs(folder, "size=64k");
+                        if (refused.isEmpty())
+                            refused = writeOldFile(path);
+                        if (refused.isEmpty()
+                            && ::mount(nullptr, QFile::encodeName(folder).constData(), nullptr, MS_REMOUNT | MS_RDONLY,
+                                       nullptr)
+                                   != 0)
+                            refused = skipped(QStringLiteral("cannot make the file system read-only"));
+                        return refused;
+                    },
+                    QStringLiteral("読み取り専用のファイルシステムです")},
+        FailingSave{"ReadOnlyFolderAndFile", "zokdata.dat",
+                    [](const QString& folder, const QString& path) {
+                        QVariantMap refused = writeOldFile(path);
+                        const auto readable = QFile::ReadOwner | QFile::ReadOther;
+                        if (refused.isEmpty()
+                            && (!QFile::setPermissions(path, readable)
+                                || !QFile::setPermissions(folder, readable | QFile::ExeOwner | QFile::ExeOther)))
+                            refused = {{QStringLiteral("failed"), QStringLiteral("cannot make them read-only")}};
+                        return refused.isEmpty() ? leaveRoot() : refused;
+                    },
+                    QStringLiteral("アクセスが拒否されました")},
+        FailingSave{"MissingFolder", "missing-folder/zokdata.dat",
+                    [](const QString&, const QString&) { return QVariantMap(); },
+                    QStringLiteral("フォルダが見つかりません"), false},
+        // Any other cause is given in the system's words: here a file size limit that
+        // refuses every write past a few bytes.
+        FailingSave{"FileSizeLimit", "zokdata.dat",
+                    [](const QString&, const QString& path) {
+                        QVariantMap refused = writeOldFile(path);
+                        rlimit tiny{};
+                        ::getrlimit(RLIMIT_FSIZE, &tiny);
+                        tiny.rlim_cur = 8;
+                        std::signal(SIGXFSZ, SIG_IGN);
+                        if (refused.isEmpty() && ::setrlimit(RLIMIT_FSIZE, &tiny) != 0)
+                            refused = skipped(QStringLiteral("cannot lower the file size limit"));
+                        return refused;
+                    },
+                    systemText(EFBIG)}),
+    [](const testing::TestParamInfo<FailingSave>& info) { return std::string(info.param.name); });
 
 TEST(SaveData, ReplacesAFileThroughTheSameFolder)
 {
@@ -188,7 +601,7 @@ TEST(AppDir, EndsInExactlyOneSeparator)
 {
     const QString sep = QDir::separator();
     EXPECT_EQ(withTrailingSeparator(QStringLiteral("/")), sep);
-    EXPECT_EQ(programFilesIn(withTrailingSeparator(QStringLiteral("/"))).dataFile,
+    EXPECT_EQ(withTrailingSeparator(QStringLiteral("/")) + QStringLiteral("zokdata.dat"),
               QDir::toNativeSeparators(QStringLiteral("/zokdata.dat")));
     EXPECT_EQ(withTrailingSeparator(QStringLiteral("/opt/zok")), QDir::toNativeSeparators(QStringLiteral("/opt/zok/")));
     EXPECT_EQ(withTrailingSeparator(QStringLiteral("/opt/zok/")), QDir::toNativeSeparators(QStringLiteral("/opt/zok/")));

@@ -26,6 +26,7 @@ public:
     Band drawnBand = Band::R;
     Hms drawn;
     Hms tooltip;
+    int aimedAt = -1;
     bool colonShown = false;
     int background = -1;
 
@@ -73,6 +74,11 @@ public:
     {
         calls.push_back("returnHome");
         isAvoiding = false;
+    }
+    void aimNextTick(int milliseconds) override
+    {
+        calls.push_back("aim");
+        aimedAt = milliseconds;
     }
     void stopTimer() override { calls.push_back("stopTimer"); }
     void closeStatusWindow() override { calls.push_back("closeStatus"); }
@@ -289,6 +295,28 @@ TEST(Tick, UnreadablePointerAtZeroStillDetonates)
     EXPECT_FALSE(count.window.called("returnHome"));
     EXPECT_TRUE(count.window.called("explosion"));
     EXPECT_EQ(count.window.background, 1);
+}
+
+// Only the tick that finds one second left waits for the clock's next second, whatever the
+// phase of the ticks within the second.
+TEST(Tick, TheLastSecondAimsTheNextTickAtTheTurnOfTheSecond)
+{
+    struct Case {
+        Hms now;
+        int millisecond;
+        int aimedAt;  // -1: the usual interval
+    } cases[] = {
+        {hms(21, 10, 8), 100, 902}, {hms(21, 10, 8), 500, 502}, {hms(21, 10, 8), 900, 102},
+        {hms(21, 10, 7), 500, -1},  {hms(21, 10, 9), 500, -1},
+    };
+    for (const Case& c : cases) {
+        Count count;
+        count.kibaku = hms(21, 10, 9);
+        count.state.lasttime = c.now;
+        count.window.readings = {{c.now, 0, c.millisecond}};
+        countdownTick(count.state, count.kibaku, count.nokori, count.window);
+        EXPECT_EQ(count.window.aimedAt, c.aimedAt) << timeText(c.now) << "." << c.millisecond;
+    }
 }
 
 TEST(Background, ThinAndThickEdgeAtHomeYellowFrameAndBlackWhileAvoiding)

@@ -4,12 +4,16 @@
 #include "support/fakes.h"
 #include "support/files.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
+
+#include <sys/stat.h>
 
 namespace zok {
 namespace {
@@ -95,28 +99,43 @@ TEST(Start, MessagesAndOutcomeForEachDataFile)
     }
 }
 
-// A missing or cut-short file gets its own message, which names the file and says which.
-TEST(Start, MissingOrShortDataFileIsToldAndEnds)
+// A data file that cannot be judged gets a message of its own, which names the file and says
+// what is wrong with it.
+TEST(Start, DataFileThatCannotBeReadIsToldAndEnds)
 {
-    QStringList texts;
-    for (const std::optional<QByteArray>& content :
-         {std::optional<QByteArray>(), std::optional<QByteArray>("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\n")}) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        const char* says;
+    } cases[] = {
+        {"missing", [](const QString&) {}, "見つかりません"},
+        {"cut after line 4",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\n");
+         },
+         "途中で終わっています"},
+        {"named pipe", [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+         "名前付きパイプ"},
+        {"folder", [](const QString& path) { ASSERT_TRUE(QDir().mkdir(path)); }, "フォルダ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         ProgramFolder folder;
-        if (content)
-            folder.write(*content);
+        c.make(folder.dataFile());
         FakePlatform fake;
         Sengen sengen(fake.platform.dialogs);
 
         EXPECT_FALSE(Main(fake.platform, sengen, folder.path()));
 
         ASSERT_EQ(fake.dialogs.shown.size(), 1u);
-        EXPECT_EQ(fake.dialogs.shown[0].icon, MessageIcon::error);
-        EXPECT_EQ(fake.dialogs.shown[0].caption, startupError);
-        EXPECT_TRUE(fake.dialogs.shown[0].text.contains(folder.dataFile())) << fake.dialogs.shown[0].text.toStdString();
-        texts << fake.dialogs.shown[0].text;
-        EXPECT_EQ(folder.content(), content);
+        const test::ShownMessage& shown = fake.dialogs.shown[0];
+        EXPECT_EQ(shown.icon, MessageIcon::error);
+        EXPECT_EQ(shown.caption, startupError);
+        EXPECT_TRUE(shown.text.contains(folder.dataFile())) << shown.text.toStdString();
+        EXPECT_TRUE(shown.text.contains(QString::fromUtf8(c.says))) << shown.text.toStdString();
     }
-    EXPECT_NE(texts[0], texts[1]) << "a missing file and a short one are told apart";
 }
 
 // A second copy is refused before it looks at its data file, even a damaged one.

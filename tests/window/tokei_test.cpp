@@ -405,6 +405,45 @@ TEST_F(CounterTest, EndOfSummerTimeNeitherEndsNorStretchesTheCount)
     EXPECT_NE(topLevelNamed(QStringLiteral("bakuhatu")), nullptr) << "one minute after the start";
 }
 
+// The tick that finds one second left comes back as the second turns; the tick after it
+// is the usual one again, and a count that explodes stops its timer.
+TEST_F(CounterTest, TheLastTickIsAimedAtTheZeroSecond)
+{
+    Tokei& tokei = start(0, 1, 0);
+    auto* timer1 = tokei.findChild<QTimer*>(QStringLiteral("Timer1"));
+    tokei.tick();
+    for (int i = 0; i < 58; ++i)
+        tickNextSecond(tokei);
+    EXPECT_EQ(timer1->interval(), 300);
+    fake.clock.millisecond = 650;
+    tickNextSecond(tokei);  // 0:00:01 left
+    EXPECT_EQ(timer1->interval(), 352);
+    EXPECT_EQ(timer1->timerType(), Qt::PreciseTimer);
+    EXPECT_TRUE(timer1->isActive());
+
+    fake.clock.millisecond = 1;
+    tickNextSecond(tokei);
+    EXPECT_NE(topLevelNamed(QStringLiteral("bakuhatu")), nullptr) << "the aimed tick explodes";
+    EXPECT_FALSE(timer1->isActive());
+}
+
+TEST_F(CounterTest, ATickAfterAnAimedOneHasTheUsualInterval)
+{
+    Tokei& tokei = start(0, 1, 0);
+    auto* timer1 = tokei.findChild<QTimer*>(QStringLiteral("Timer1"));
+    tokei.tick();
+    for (int i = 0; i < 59; ++i)
+        tickNextSecond(tokei);
+    ASSERT_NE(timer1->interval(), 300);
+    tokei.tick();  // the clock has not turned yet: aimed again, at what is left of the second
+    fake.clock.set(9, 0, 0);
+    fake.clock.millisecond = 0;
+    tokei.tick();  // a step back of the clock: the count ends, no tick behind the message
+    EXPECT_FALSE(timer1->isActive());
+    EXPECT_EQ(timer1->interval(), 300);
+    EXPECT_EQ(fake.dialogs.shown.size(), 1u);
+}
+
 TEST_F(CounterTest, ZeroDetonates)
 {
     Tokei& tokei = start(0, 1, 0);

@@ -1,0 +1,95 @@
+#include "core/workarea.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zok {
+
+namespace {
+
+// Whether the stretch from start to end, both included, meets the one from `from` up to `to`.
+bool meets(std::int32_t start, std::int32_t end, std::int32_t from, std::int32_t to)
+{
+    return start < to && end >= from;
+}
+
+bool isEmpty(const WorkRect& area)
+{
+    return area.left >= area.right || area.top >= area.bottom;
+}
+
+WorkRect lessStrut(WorkRect area, const WorkRect& monitor, RootSize root, const Strut& strut)
+{
+    if (strut.left > monitor.left && meets(strut.leftStartY, strut.leftEndY, monitor.top, monitor.bottom))
+        area.left = std::max(area.left, strut.left);
+    if (root.width - strut.right < monitor.right
+        && meets(strut.rightStartY, strut.rightEndY, monitor.top, monitor.bottom))
+        area.right = std::min(area.right, root.width - strut.right);
+    if (strut.top > monitor.top && meets(strut.topStartX, strut.topEndX, monitor.left, monitor.right))
+        area.top = std::max(area.top, strut.top);
+    if (root.height - strut.bottom < monitor.bottom
+        && meets(strut.bottomStartX, strut.bottomEndX, monitor.left, monitor.right))
+        area.bottom = std::min(area.bottom, root.height - strut.bottom);
+    return area;
+}
+
+// Floating error must not carry an exact quotient across a whole number.
+constexpr double slack = 1e-9;
+
+std::int32_t scaledUp(std::int32_t device, std::int32_t origin, double ratio)
+{
+    return static_cast<std::int32_t>(std::ceil((device - origin) / ratio - slack)) + origin;
+}
+
+std::int32_t scaledDown(std::int32_t device, std::int32_t origin, double ratio)
+{
+    return static_cast<std::int32_t>(std::floor((device - origin) / ratio + slack)) + origin;
+}
+
+std::int32_t scaledNearest(std::int32_t device, std::int32_t origin, double ratio)
+{
+    return static_cast<std::int32_t>(std::lround((device - origin) / ratio)) + origin;
+}
+
+} // namespace
+
+std::optional<Strut> strutOf(std::span<const std::uint32_t> partial, std::span<const std::uint32_t> full,
+                             RootSize root)
+{
+    const auto value = [](std::uint32_t v) { return static_cast<std::int32_t>(v); };
+    if (partial.size() >= 12)
+        return Strut{value(partial[0]), value(partial[1]), value(partial[2]),  value(partial[3]),
+                     value(partial[4]), value(partial[5]), value(partial[6]),  value(partial[7]),
+                     value(partial[8]), value(partial[9]), value(partial[10]), value(partial[11])};
+    if (full.size() >= 4)
+        return Strut{value(full[0]), value(full[1]),    value(full[2]),     value(full[3]),
+                     0,              root.height - 1,   0,                  root.height - 1,
+                     0,              root.width - 1,    0,                  root.width - 1};
+    return std::nullopt;
+}
+
+WorkRect monitorWorkArea(const WorkRect& monitor, RootSize root, std::span<const Strut> struts)
+{
+    WorkRect area = monitor;
+    for (const Strut& strut : struts) {
+        const WorkRect reduced = lessStrut(area, monitor, root, strut);
+        if (!isEmpty(reduced))
+            area = reduced;
+    }
+    return area;
+}
+
+WorkRect toIndependentPixels(const WorkRect& device, const Scaling& scaling)
+{
+    const auto [x, y] = scaling.origin;
+    return {scaledUp(device.left, x, scaling.ratio), scaledUp(device.top, y, scaling.ratio),
+            scaledDown(device.right, x, scaling.ratio), scaledDown(device.bottom, y, scaling.ratio)};
+}
+
+ScreenPoint toIndependentPixels(ScreenPoint device, const Scaling& scaling)
+{
+    return {scaledNearest(device.x, scaling.origin.x, scaling.ratio),
+            scaledNearest(device.y, scaling.origin.y, scaling.ratio)};
+}
+
+} // namespace zok

@@ -1,0 +1,133 @@
+#include "app/commandline.h"
+#include "app/datafile.h"
+#include "app/files.h"
+#include "support/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace zok {
+namespace {
+
+// A prefix with a program folder bin/, a configuration home, and what a case puts there.
+class Layout {
+public:
+    QString bin() const { return withTrailingSeparator(root_.filePath(QStringLiteral("bin"))); }
+    QString config() const { return root_.filePath(QStringLiteral("home/.config")); }
+    QString perUserDataFile() const { return config() + QStringLiteral("/zok/zokdata.dat"); }
+
+    Layout() { QDir(root_.path()).mkpath(QStringLiteral("bin")); }
+    void put(const QString& relative)
+    {
+        QDir(root_.path()).mkpath(QFileInfo(root_.filePath(relative)).path());
+        QFile file(root_.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    void makeProgramFolderReadOnly() { ::chmod(QFile::encodeName(bin()).constData(), 0555); }
+    ~Layout() { ::chmod(QFile::encodeName(bin()).constData(), 0755); }
+
+private:
+    QTemporaryDir root_;
+};
+
+TEST(ProgramFiles, BesideTheProgramForAPortableCopyElseInTheUsersConfiguration)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> files;
+        bool readOnly;
+        bool perUser;
+        const char* help;
+    } cases[] = {
+        {"build folder: help beside, writable", {"bin/zok.html"}, false, false, "bin/zok.html"},
+        {"portable copy with its data file, read-only", {"bin/zok.html", "bin/zokdata.dat"}, true, false,
+         "bin/zok.html"},
+        {"read-only folder without a data file", {"bin/zok.html"}, true, true, "bin/zok.html"},
+        {"installed copy", {"share/zok/zok.html"}, true, true, "share/zok/zok.html"},
+        {"installed copy in a folder the user may write", {"share/zok/zok.html"}, false, true,
+         "share/zok/zok.html"},
+        {"installed copy with a data file beside it", {"share/zok/zok.html", "bin/zokdata.dat"}, true, false,
+         "share/zok/zok.html"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Layout layout;
+        for (const char* file : c.files)
+            layout.put(QString::fromLatin1(file));
+        if (c.readOnly)
+            layout.makeProgramFolderReadOnly();
+        // Root writes into read-only folders; the desktop test of an installed copy runs these as a user.
+        if (c.readOnly && QFileInfo(layout.bin()).isWritable())
+            continue;
+
+        const ProgramFiles files = programFilesIn(layout.bin(), layout.config());
+
+        EXPECT_EQ(files.perUser, c.perUser);
+        EXPECT_EQ(files.dataFile, c.perUser ? layout.perUserDataFile() : layout.bin() + QStringLiteral("zokdata.dat"));
+        EXPECT_EQ(files.helpFile, QDir::cleanPath(layout.bin() + QStringLiteral("../") + QLatin1String(c.help)));
+    }
+}
+
+TEST(ProgramFiles, TheUsersConfigurationFolderFollowsXdgConfigHome)
+{
+    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", "/somewhere/config");
+    EXPECT_EQ(userConfigHome(), QStringLiteral("/somewhere/config"));
+    qputenv("XDG_CONFIG_HOME", "relative/config");
+    EXPECT_EQ(userConfigHome(), QDir::home().filePath(QStringLiteral(".config"))) << "a relative path is ignored";
+    qunsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(userConfigHome(), QDir::home().filePath(QStringLiteral(".config")));
+    qputenv("XDG_CONFIG_HOME", saved);
+}
+
+TEST(FirstRunFile, IsCreatedWithItsFolderButNeverOverAnExistingFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("config/zok/zokdata.dat"));
+    EXPECT_TRUE(createFirstRunFile(path));
+    EXPECT_EQ(test::fileBytes(path), QByteArray("zok ver.1.00\r\nstart\r\n"));
+
+    QFile::remove(path);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
+    saved.write("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nw\r\n");
+    saved.close();
+    EXPECT_FALSE(createFirstRunFile(path));
+    EXPECT_EQ(test::fileBytes(path), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nw\r\n"));
+
+    // A link planted where the file would go is not followed.
+    const QString target = dir.filePath(QStringLiteral("elsewhere"));
+    const QString link = dir.filePath(QStringLiteral("config/zok/linked.dat"));
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_FALSE(createFirstRunFile(link));
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+TEST(CommandLine, OnlyHelpAndVersionAreOptions)
+{
+    struct Case {
+        std::vector<const char*> arguments;
+        CommandLine request;
+    } cases[] = {
+        {{"zok"}, CommandLine::run},
+        {{"zok", "--help"}, CommandLine::help},
+        {{"zok", "--version"}, CommandLine::version},
+        {{"zok", "-h"}, CommandLine::bad},
+        {{"zok", "--Help"}, CommandLine::bad},
+        {{"zok", "--version", "--help"}, CommandLine::bad},
+        {{"zok", "file"}, CommandLine::bad},
+        {{"zok", ""}, CommandLine::bad},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readCommandLine(int(c.arguments.size()), c.arguments.data()), c.request) << c.arguments.back();
+    EXPECT_EQ(versionText(), "zok 1.0\n");
+    EXPECT_NE(usageText().find("Usage: zok [--help | --version]"), std::string::npos);
+}
+
+} // namespace
+} // namespace zok
