@@ -14,8 +14,8 @@ dump() {
 # launcher and its bus.
 start_accessibility_bus() {
     local address pid
-    read -r address pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 \
-        --address="unix:path=$CASE_DIR/bus" | tr '\n' ' ')
+    { read -r address && read -r pid; } < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 \
+        --address="unix:path=$CASE_DIR/bus")
     STARTED_PIDS+=("$pid")
     export DBUS_SESSION_BUS_ADDRESS=$address
     env -u DISPLAY /usr/libexec/at-spi-bus-launcher --launch-immediately > "$CASE_DIR/at-spi.log" 2>&1 &
@@ -53,7 +53,7 @@ counter_window_named_by_its_reading() {
     start_accessibility_bus
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load FALSE LU n
-    start_count "$folder" Tab Down
+    start_count "$folder" "${one_minute[@]}"
     sleep 1
     tree=$(dump tree zok)
     grep -q '^  frame "残り時間 00:[0-5][0-9] 赤" 0$' <<< "$tree" ||
