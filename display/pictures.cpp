@@ -6,7 +6,9 @@
 #include <QBitmap>
 #include <QImage>
 
+#include <array>
 #include <cstring>
+#include <optional>
 #include <span>
 
 namespace zok {
@@ -48,20 +50,28 @@ QPixmap pixmapOf(std::span<const char* const> rows)
     return QPixmap::fromImage(imageOf(rows));
 }
 
-// A monochrome pointer: '#' black, 'W' white, '.' transparent.
+// A monochrome pointer: '#' black, 'W' white, '.' transparent. The bits are packed straight
+// from the art, leftmost pixel in the lowest bit.
 QCursor cursorOf(const art::Pointer& pointer)
 {
-    const QImage image = imageOf(pointer.rows);
-    QImage ink(image.size(), QImage::Format_ARGB32);
-    QImage mask(image.size(), QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            ink.setPixel(x, y, pixel == 0xFF000000 ? 0xFF000000 : 0xFFFFFFFF);
-            mask.setPixel(x, y, qAlpha(pixel) != 0 ? 0xFF000000 : 0xFFFFFFFF);
+    constexpr int side = 32;
+    constexpr int bytesPerRow = side / 8;
+    std::array<uchar, side * bytesPerRow> ink{};
+    std::array<uchar, side * bytesPerRow> mask{};
+    for (int y = 0; y < side; ++y) {
+        Q_ASSERT(std::strlen(pointer.rows[y]) == side);
+        for (int x = 0; x < side; ++x) {
+            const char c = pointer.rows[y][x];
+            const uchar bit = uchar(1u << (x % 8));
+            const int byte = y * bytesPerRow + x / 8;
+            if (c == '#')
+                ink[byte] |= bit;
+            if (c != '.')
+                mask[byte] |= bit;
         }
     }
-    return QCursor(QBitmap::fromImage(ink), QBitmap::fromImage(mask), pointer.hotX, pointer.hotY);
+    return QCursor(QBitmap::fromData({side, side}, ink.data()), QBitmap::fromData({side, side}, mask.data()),
+                   pointer.hotX, pointer.hotY);
 }
 
 } // namespace
@@ -97,16 +107,30 @@ const QPixmap& decimalPoint()
     return point;
 }
 
-QCursor pointerCursor(Pointer pointer)
+namespace {
+
+const art::Pointer& artOf(Pointer pointer)
 {
     switch (pointer) {
-    case Pointer::click: return cursorOf(art::click);
-    case Pointer::select: return cursorOf(art::select);
-    case Pointer::hint: return cursorOf(art::hint);
-    case Pointer::tips: return cursorOf(art::tips);
-    case Pointer::doubleArrow: return cursorOf(art::doubleArrow);
+    case Pointer::click: return art::click;
+    case Pointer::select: return art::select;
+    case Pointer::hint: return art::hint;
+    case Pointer::tips: return art::tips;
+    case Pointer::doubleArrow: return art::doubleArrow;
     }
-    return {};
+    return art::click;
+}
+
+} // namespace
+
+// Each pointer is built once, when a control first asks for it, and shared.
+QCursor pointerCursor(Pointer pointer)
+{
+    static std::array<std::optional<QCursor>, 5> built;
+    std::optional<QCursor>& cursor = built[static_cast<std::size_t>(pointer)];
+    if (!cursor)
+        cursor = cursorOf(artOf(pointer));
+    return *cursor;
 }
 
 } // namespace zok

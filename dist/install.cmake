@@ -3,7 +3,6 @@
 
 include(GNUInstallDirs)
 
-set(zok_app_id org.example.zok)
 set(zok_icon_sizes 16 24 32 48 64 128 256)
 set(dist_source ${CMAKE_CURRENT_LIST_DIR})
 set(dist_build ${CMAKE_BINARY_DIR}/dist)
@@ -73,5 +72,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The windows' texts are Japanese; the program asks for IPA's or Noto's Gothic.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic | fonts-noto-cjk")
+# The alarm's sound comes from the freedesktop sound theme, through the sound server.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "sound-theme-freedesktop, libcanberra-pulse")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -3,7 +3,6 @@
 
 #include "core/workarea.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,6 +14,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xinerama.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -65,8 +65,8 @@ const Atoms& atoms(xcb_connection_t* connection)
     return interned;
 }
 
-// The window manager states the program keeps on one of its windows. Qt's own
-// always-on-top flag is not used: after any change of it Qt destroys and recreates the
+// The window manager states and the urgency hint the program keeps on one of its windows.
+// Qt's own always-on-top flag is not used: after any change of it Qt destroys and recreates the
 // X window at its next show, which drops the skip states and leaves the widget's winId
 // stale. The states are written into the unmapped window before every show (the
 // manager drops _NET_WM_STATE when a window is withdrawn, and Qt merges with what it
@@ -82,6 +82,7 @@ public:
     }
 
     void keepOutOfTaskbar() { skipTaskbar_ = true; }
+    void askForAttention() { urgent_ = true; }
 
     void setAbove(bool on)
     {
@@ -127,7 +128,30 @@ private:
             states.push_back(names.above);
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, nativeWindow(), names.state, XCB_ATOM_ATOM, 32,
                             static_cast<std::uint32_t>(states.size()), states.data());
+        if (urgent_)
+            setUrgencyHint();
         xcb_flush(connection_);
+    }
+
+    // ICCCM's urgency flag, added to the WM_HINTS that Qt keeps. The window manager and the
+    // taskbar draw the user to the window while it is set, focused or not; the window
+    // keeps it until it closes.
+    void setUrgencyHint()
+    {
+        constexpr std::uint32_t urgencyFlag = 1u << 8;
+        std::array<std::uint32_t, 9> hints{};  // flags first, then the fields they announce
+        const xcb_get_property_cookie_t cookie = xcb_get_property(connection_, 0, nativeWindow(), XCB_ATOM_WM_HINTS,
+                                                                  XCB_ATOM_WM_HINTS, 0, hints.size());
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr);
+        if (reply && reply->format == 32 && reply->type == XCB_ATOM_WM_HINTS) {
+            const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            const std::size_t count = xcb_get_property_value_length(reply) / sizeof(std::uint32_t);
+            std::copy_n(values, std::min(count, hints.size()), hints.begin());
+        }
+        std::free(reply);
+        hints[0] |= urgencyFlag;
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, nativeWindow(), XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
+                            32, hints.size(), hints.data());
     }
 
     std::vector<xcb_atom_t> currentStates() const
@@ -159,6 +183,7 @@ private:
     xcb_connection_t* connection_;
     bool skipTaskbar_ = false;
     bool above_ = false;
+    bool urgent_ = false;
 };
 
 QScreen* primaryScreen()
@@ -460,9 +485,10 @@ double QtDesktop::twipsPerPixelY()
     return 1440.0 / primaryScreen()->logicalDotsPerInchY();
 }
 
-void QtDesktop::beep()
+void QtDesktop::askForAttention(QWidget* window)
 {
-    QApplication::beep();
+    if (x11Connection())
+        WindowStates::of(window).askForAttention();
 }
 
 } // namespace zok

@@ -35,7 +35,10 @@ public:
     std::optional<ScreenPoint> pointerPosition() override;
     double twipsPerPixelX() override;
     double twipsPerPixelY() override;
+    // The beep and the notification are in alarm.cpp.
     void beep() override;
+    void askForAttention(QWidget* window) override;
+    void notify(const QString& summary, const QString& body) override;
 
 private:
     // Seen once, for the whole session: the window manager places windows only when they map.

@@ -44,7 +44,14 @@ public:
     virtual std::optional<ScreenPoint> pointerPosition() = 0;
     virtual double twipsPerPixelX() = 0;
     virtual double twipsPerPixelY() = 0;
+    // The alarm of the desktop's sound theme, or the X bell where no sound can be played.
+    // Returns at once: the sound plays on while the program goes on.
     virtual void beep() = 0;
+    // Marks the window as wanting the user (the urgency hint); call before the first show.
+    virtual void askForAttention(QWidget* window) = 0;
+    // A notification on the desktop where a notification service runs, nothing elsewhere.
+    // Returns at once: nothing waits for the session bus.
+    virtual void notify(const QString& summary, const QString& body) = 0;
 };
 
 enum class MessageIcon { warning = 48, error = 16, information = 64 };

@@ -15,6 +15,8 @@ packages=(
     dbus at-spi2-core python3-pyatspi
     dpkg-dev file desktop-file-utils appstream lintian man-db
     clang libclang-rt-14-dev
+    libcanberra-dev libcanberra-pulse sound-theme-freedesktop
+    pulseaudio pulseaudio-utils dbus-daemon python3-dbus python3-gi x11-xkb-utils
     "$@"
 )
 

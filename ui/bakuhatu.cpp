@@ -38,6 +38,9 @@ Bakuhatu::Bakuhatu(Platform& platform)
     centreWhenShown(this, platform.desktop);
     // Topmost before it is mapped, so it comes up above every window, a topmost counter included.
     platform.desktop.setAlwaysOnTop(this, true);
+    // The desktop draws the user to it and tells of it where the user looks elsewhere.
+    platform.desktop.askForAttention(this);
+    platform.desktop.notify(windowTitle(), QStringLiteral("カウントが終了しました"));
 }
 
 void Bakuhatu::closeEvent(QCloseEvent* event)

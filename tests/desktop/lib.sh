@@ -57,6 +57,10 @@ begin_case() {
     # the case's folder. One copy of zok runs per display, so the cases run one after another.
     export TMPDIR=$CASE_DIR
     export XDG_RUNTIME_DIR=$CASE_DIR
+    # The session bus and the sound server are the case's own, at its runtime folder: none
+    # runs unless the case starts it, and no desktop of the user hears from the program.
+    export DBUS_SESSION_BUS_ADDRESS=unix:path=$CASE_DIR/bus
+    export PULSE_SERVER=unix:$CASE_DIR/pulse/native
     trap 'end_case $?' EXIT
 }
 

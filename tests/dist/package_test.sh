@@ -31,6 +31,8 @@ done
 check "the description has a long part" test "$(field Description | wc -l)" -gt 1
 check "dependencies computed from the program include Qt Widgets" grep -q 'libqt6widgets6' <<<"$(field Depends)"
 check "the Japanese font is a dependency" grep -q 'fonts-ipafont-gothic' <<<"$(field Depends)"
+check "the alarm's sound library is a dependency computed from the program" grep -q 'libcanberra0' <<<"$(field Depends)"
+check "the sound theme is recommended" grep -q 'sound-theme-freedesktop' <<<"$(field Recommends)"
 
 # Lintian says so when it runs as root; that line is no finding.
 lintian_output=$(lintian --display-info "$deb" 2>&1 | grep -v '^running with root privileges' || true)

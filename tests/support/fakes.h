@@ -3,7 +3,9 @@
 #include "platform/seams.h"
 
 #include <QStringList>
+#include <QWidget>
 
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -25,6 +27,12 @@ public:
     void set(int h, int m, int s) { time = {std::uint8_t(h), std::uint8_t(m), std::uint8_t(s)}; }
 };
 
+struct SentNotification {
+    QString summary;
+    QString body;
+    bool operator==(const SentNotification&) const = default;
+};
+
 class FakeDesktop final : public Desktop {
 public:
     WorkRect area{0, 0, 1024, 738};
@@ -32,7 +40,10 @@ public:
     double perPixel = 15;
     int beeps = 0;
     QMargins frame;
+    std::function<void()> onBeep;  // lets a test look at the windows as the beep sounds
     std::vector<std::pair<QWidget*, bool>> topmostCalls;
+    std::vector<std::pair<QWidget*, bool>> attentionCalls;  // the window, and whether it was showing
+    std::vector<SentNotification> notifications;
 
     WorkRect workArea() override { return area; }
     void placeWindow(QWidget* window, QPoint topLeft) override;
@@ -42,7 +53,14 @@ public:
     std::optional<ScreenPoint> pointerPosition() override { return pointer; }
     double twipsPerPixelX() override { return perPixel; }
     double twipsPerPixelY() override { return perPixel; }
-    void beep() override { ++beeps; }
+    void beep() override
+    {
+        ++beeps;
+        if (onBeep)
+            onBeep();
+    }
+    void askForAttention(QWidget* window) override { attentionCalls.emplace_back(window, window->isVisible()); }
+    void notify(const QString& summary, const QString& body) override { notifications.push_back({summary, body}); }
 };
 
 struct ShownMessage {

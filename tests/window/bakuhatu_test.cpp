@@ -51,6 +51,15 @@ TEST_F(ExplosionTest, LayoutAndTopmostAtLoad)
     EXPECT_EQ(fake.desktop.topmostCalls[0], (std::pair<QWidget*, bool>{&bakuhatu, true}));
 }
 
+// Marked urgent before it is mapped, and told of once on the desktop under its own caption.
+TEST_F(ExplosionTest, AsksForAttentionAndAnnouncesItselfOnce)
+{
+    ASSERT_EQ(fake.desktop.attentionCalls.size(), 1u);
+    EXPECT_EQ(fake.desktop.attentionCalls[0], (std::pair<QWidget*, bool>{&bakuhatu, false}));
+    ASSERT_EQ(fake.desktop.notifications.size(), 1u);
+    EXPECT_EQ(fake.desktop.notifications[0], (test::SentNotification{"爆発!!", "カウントが終了しました"}));
+}
+
 TEST_F(ExplosionTest, EveryWayOfClosingEndsTheProgram)
 {
     const std::pair<const char*, std::function<void(ExplosionTest&)>> ways[] = {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace zok {
 namespace {
@@ -477,6 +478,41 @@ TEST_F(CounterTest, ZeroDetonates)
     QTest::mousePress(&tokei, Qt::RightButton);
     EXPECT_EQ(tokei.kaihi(), "");
     EXPECT_FALSE(menu().isVisible());
+}
+
+// The beep sounds on a stopped, disabled counter before the explosion window exists; the
+// window then asks for attention and the desktop hears of the explosion once; the save comes last.
+TEST_F(CounterTest, DetonationBeepsBeforeTheExplosionIsShownAndAnnounced)
+{
+    Tokei& tokei = start(0, 1, 0);
+    struct AtBeep {
+        bool timerActive, counterEnabled, explosionWindow, fileWritten;
+        std::size_t notifications, attentionCalls;
+    };
+    std::vector<AtBeep> beeps;
+    fake.desktop.onBeep = [&] {
+        beeps.push_back({tokei.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive(), tokei.isEnabled(),
+                         topLevelNamed(QStringLiteral("bakuhatu")) != nullptr, dataFileWritten(),
+                         fake.desktop.notifications.size(), fake.desktop.attentionCalls.size()});
+    };
+    for (int i = 0; i < 60; ++i)
+        tickNextSecond(tokei);
+
+    ASSERT_EQ(beeps.size(), 1u);
+    EXPECT_FALSE(beeps[0].timerActive);
+    EXPECT_FALSE(beeps[0].counterEnabled);
+    EXPECT_FALSE(beeps[0].explosionWindow);
+    EXPECT_FALSE(beeps[0].fileWritten);
+    EXPECT_EQ(beeps[0].notifications, 0u);
+    EXPECT_EQ(beeps[0].attentionCalls, 0u);
+
+    QWidget* bakuhatu = topLevelNamed(QStringLiteral("bakuhatu"));
+    ASSERT_NE(bakuhatu, nullptr);
+    ASSERT_EQ(fake.desktop.attentionCalls.size(), 1u);
+    EXPECT_EQ(fake.desktop.attentionCalls[0].first, bakuhatu);
+    ASSERT_EQ(fake.desktop.notifications.size(), 1u);
+    EXPECT_EQ(fake.desktop.notifications[0].summary, "爆発!!");
+    EXPECT_TRUE(dataFileWritten());
 }
 
 // The pointer cannot be read in the very tick that reaches zero: the count detonates all the same.

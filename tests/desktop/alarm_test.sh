@@ -1,0 +1,142 @@
+#!/usr/bin/env bash
+# The alarm at zero in the real program: on a session bus with a notification service and
+# with a PulseAudio server whose only sink is a null sink, the sink plays the sound theme's
+# alarm, the service gets one notification and the explosion window is urgent; with neither
+# bus nor sound server, the explosion window comes up all the same and the X bell rings.
+. "$(dirname "$0")/lib.sh"
+
+version="zok ver.1.00"
+# Debian's python, the one python3-dbus serves.
+python=/usr/bin/python3
+
+# A session bus of the case, at the address lib.sh gives the case.
+start_session_bus() {
+    dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" > "$CASE_DIR/bus.log" 2>&1 &
+    STARTED_PIDS+=("$!")
+    wait_until "session bus" test -S "$CASE_DIR/bus"
+}
+
+# The notification service's stand-in; each Notify call becomes a line of NOTIFICATIONS.
+start_notification_service() {
+    NOTIFICATIONS=$CASE_DIR/notifications
+    : > "$NOTIFICATIONS"
+    "$python" "$(dirname "$0")/notification_service.py" "$NOTIFICATIONS" > "$CASE_DIR/service.log" 2>&1 &
+    STARTED_PIDS+=("$!")
+    wait_until "notification service" grep -qx ready "$CASE_DIR/service.log"
+}
+
+# A PulseAudio server of the case with one null sink, "alarm", at the address lib.sh gives
+# the case. -n: no default modules, so no sound card is looked for.
+start_sound_server() {
+    HOME=$CASE_DIR pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+        -L "module-null-sink sink_name=alarm" -L "module-native-protocol-unix auth-anonymous=1" \
+        > "$CASE_DIR/pulseaudio.log" 2>&1 &
+    STARTED_PIDS+=("$!")
+    wait_until "sound server" pactl info
+}
+
+# Records what the null sink plays, from now on, into RECORDING as 16-bit mono samples.
+start_recording() {
+    RECORDING=$CASE_DIR/alarm.raw
+    parec --device=alarm.monitor --format=s16le --rate=16000 --channels=1 --raw > "$RECORDING" \
+        2>> "$CASE_DIR/pulseaudio.log" &
+    STARTED_PIDS+=("$!")
+}
+
+# The largest magnitude of the samples recorded so far (full scale 32768, silence 0).
+recording_peak() {
+    "$python" -c '
+import array, sys
+data = open(sys.argv[1], "rb").read()
+samples = array.array("h", data[: len(data) // 2 * 2])
+print(max(max(samples, default=0), -min(samples, default=0)))' "$RECORDING"
+}
+
+# Writes a line to BELLS for each ring of the X bell on the display. The XKB event daemon
+# rings a bell named ImAlive of its own as it starts: from then on it is watching.
+watch_bells() {
+    BELLS=$CASE_DIR/bells
+    : > "$BELLS"
+    cat > "$CASE_DIR/xkbevd.cf" <<CONFIG
+Bell(ImAlive) shell "touch $CASE_DIR/xkbevd.watching"
+Bell() shell "echo bell >> $BELLS"
+CONFIG
+    xkbevd -cfg "$CASE_DIR/xkbevd.cf" > "$CASE_DIR/xkbevd.log" 2>&1 &
+    STARTED_PIDS+=("$!")
+    wait_until "watch of the X bell" test -e "$CASE_DIR/xkbevd.watching"
+}
+
+# wait_until WHAT COMMAND...: polls the command for up to ZOK_WAIT seconds.
+wait_until() {
+    local what=$1 deadline=$((SECONDS + ZOK_WAIT))
+    shift
+    until "$@" > /dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "no $what after ${ZOK_WAIT}s"
+        sleep 0.1
+    done
+}
+
+# The urgency flag of the window's WM_HINTS, as xprop reads it out.
+assert_urgent() {
+    xprop -id "$1" WM_HINTS | grep -q 'urgency hint bit is set' ||
+        fail "\"$(caption "$1")\" is not urgent: $(xprop -id "$1" WM_HINTS)"
+}
+
+# Recorded so, the freedesktop theme's alarm peaks near -21 dB (about 3000), and a null
+# sink's monitor records exact zeros while nothing plays: -40 dB tells the two apart.
+heard() {
+    [ "$(recording_peak)" -gt 328 ]
+}
+
+count_to_zero() {
+    local folder
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load FALSE LU n
+    start_count "$folder" "${one_minute[@]}"
+    BAKUHATU=$(ZOK_WAIT=75 wait_window 爆発!! "$ZOK_PID")
+}
+
+# The program's only windows are the disabled counter and the explosion window.
+assert_counter_and_explosion_only() {
+    [ "$(visible_windows "$ZOK_PID" | wc -l)" -eq 2 ] ||
+        fail "more than the counter and the explosion: $(visible_captions "$ZOK_PID")"
+}
+
+end_by_the_explosion_window() {
+    dismiss "$BAKUHATU"
+    wait_exit "$ZOK_PID"
+    assert_eq 0 "$ZOK_EXIT" "exit status after the explosion window"
+}
+
+heard_and_seen() {
+    local expected
+    start_session_bus
+    start_notification_service
+    start_sound_server
+    start_recording
+    watch_bells
+    count_to_zero
+    assert_urgent "$BAKUHATU"
+    wait_until "alarm on the sound server's sink" heard
+    wait_until "notification" test -s "$NOTIFICATIONS"
+    assert_counter_and_explosion_only
+    expected='{"actions": [], "app_icon": "org.example.zok", "app_name": "zok", "body": "カウントが終了しました", '
+    expected+='"expire_timeout": -1, "hints": {"desktop-entry": ["String", "org.example.zok"], "urgency": ["Byte", 2]}, '
+    expected+='"replaces_id": 0, "summary": "爆発!!"}'
+    assert_eq "$expected" "$(cat "$NOTIFICATIONS")" "the notification service's one Notify call"
+    assert_eq "" "$(cat "$BELLS")" "X bell beside a sound that played"
+    end_by_the_explosion_window
+}
+
+without_bus_or_sound_server() {
+    watch_bells
+    count_to_zero
+    assert_urgent "$BAKUHATU"
+    wait_until "ring of the X bell" test -s "$BELLS"
+    assert_counter_and_explosion_only
+    end_by_the_explosion_window
+}
+
+run_case "heard and seen on a desktop with a sound server and a notification service" heard_and_seen
+run_case "seen and rung without a session bus or a sound server" without_bus_or_sound_server
+finish_cases
