@@ -42,6 +42,8 @@ int main(int argc, char* argv[])
         return answerCommandLine(request);
 
     zok::preferX11Backend();
+    if (!zok::x11DisplayOpens())
+        return 1;
     // The menu bar belongs inside the settings window, never to a desktop's global menu.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);

@@ -2,7 +2,11 @@
 
 #include "display/twips.h"
 
+#include <QAccessibleWidget>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 namespace zok {
 
@@ -12,12 +16,38 @@ namespace {
 constexpr std::array<int, 6> digitOffsets{0, 210, 495, 705, 990, 1200};
 constexpr std::array<int, 2> colonOffsets{420, 915};
 
+// The largest whole scale not above the screen's, at least 1: the glyph then fits its cell.
+int glyphScale(qreal devicePixelRatio)
+{
+    return std::max(1, static_cast<int>(std::floor(devicePixelRatio + 1e-6)));
+}
+
 QString indexedName(const QString& name, int index)
 {
     return QStringLiteral("%1(%2)").arg(name).arg(index);
 }
 
+class AccessibleWithoutCells final : public QAccessibleWidget {
+public:
+    using QAccessibleWidget::QAccessibleWidget;
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+};
+
+QAccessibleInterface* timeRowAccessible(const QString&, QObject* object)
+{
+    auto* row = qobject_cast<TimeRow*>(object);
+    return row ? accessibleWithoutCells(row, QAccessible::StaticText) : nullptr;
+}
+
 } // namespace
+
+QAccessibleInterface* accessibleWithoutCells(QWidget* widget, QAccessible::Role role)
+{
+    return new AccessibleWithoutCells(widget, role);
+}
 
 Cell::Cell(const QPixmap& image, Border border, QWidget* parent)
     : QWidget(parent)
@@ -42,16 +72,22 @@ void Cell::setImage(const QPixmap& image)
     emit imageChanged();
 }
 
+// Painted in device pixels, so that a scaled screen neither loses nor smears a pixel of the
+// art: the glyph at a whole-number scale, centred, and the border filled solid black.
 void Cell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const QTransform toDevice = painter.deviceTransform();
+    const QRectF cell = toDevice.mapRect(QRectF(rect()));
+    painter.setWorldTransform(toDevice.inverted());
     if (border_ == Border::single) {
-        painter.setPen(Qt::black);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-        painter.drawPixmap(1, 1, *image_);
-    } else {
-        painter.drawPixmap(0, 0, *image_);
+        // Qt rounds a widget's place and size apart, so the pixels it owns may reach one past
+        // its exact edges; the clip keeps the fill to them.
+        painter.fillRect(cell.toAlignedRect().adjusted(-1, -1, 1, 1), Qt::black);
     }
+    const QSize size = image_->size() * glyphScale(toDevice.m11());
+    const QPointF topLeft = cell.center() - QPointF(size.width(), size.height()) / 2;
+    painter.drawPixmap(QRect(topLeft.toPoint(), size), *image_);
 }
 
 TimeRow::TimeRow(const QString& caption, const QString& name, const QPixmap& digitImage, const QPixmap& colonImage,
@@ -69,6 +105,7 @@ TimeRow::TimeRow(const QString& caption, const QString& name, const QPixmap& dig
         colons_[i]->setObjectName(indexedName(name + QStringLiteral("tenten"), i));
         colons_[i]->move(twips.x(colonOffsets[i]), 0);
     }
+    QAccessible::installFactory(timeRowAccessible);
     for (Cell* cell : digits_)
         connect(cell, &Cell::imageChanged, this, &TimeRow::updateAccessibleText);
     setFixedSize(digits_[5]->geometry().right() + 1, digits_[5]->height());

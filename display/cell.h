@@ -2,6 +2,7 @@
 
 #include "display/gazou.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 #include <array>
@@ -41,7 +42,7 @@ private:
 // Six digit cells and two colon cells at the offsets of a time row (digits at 0, 210, 495,
 // 705, 990, 1200 twips, colons at 420 and 915), bordered. For the row named "nokori" the
 // cells are nokoritime(0..5) and nokoritenten(0..1). The row tells assistive technology
-// what it shows, as its caption followed by the time ("残り時間 00:05:00").
+// what it shows, as a label of its caption followed by the time ("残り時間 00:05:00").
 class TimeRow final : public QWidget {
     Q_OBJECT
 public:
@@ -63,6 +64,10 @@ private:
     std::array<Cell*, 6> digits_{};
     std::array<Cell*, 2> colons_{};
 };
+
+// What assistive technology sees of a widget that shows cells: one element of the role, named
+// by the widget's accessible name, without the cells, which are pictures the name reads out.
+QAccessibleInterface* accessibleWithoutCells(QWidget* widget, QAccessible::Role role);
 
 // The tens cell gets the glyph of value / 10, the units cell that of value % 10.
 void DrawPair(GlyphSet set, int value, Cell& tens, Cell& units);

@@ -65,20 +65,6 @@ const Atoms& atoms(xcb_connection_t* connection)
     return interned;
 }
 
-// The 32-bit values of a property asked for with the cookie; none when the property is
-// absent, of another type, or its window has gone.
-std::vector<std::uint32_t> propertyValues(xcb_connection_t* connection, xcb_get_property_cookie_t cookie,
-                                          xcb_atom_t type)
-{
-    xcb_generic_error_t* error = nullptr;
-    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(connection, cookie, &error));
-    std::free(error);
-    if (!reply || reply->format != 32 || reply->type != type)
-        return {};
-    const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
-    return {values, values + xcb_get_property_value_length(reply.get()) / sizeof(std::uint32_t)};
-}
-
 // The window manager states and the urgency hint the program keeps on one of its windows.
 // Qt's own always-on-top flag is not used: after any change of it Qt destroys and recreates the
 // X window at its next show, which drops the skip states and leaves the widget's winId

@@ -14,6 +14,11 @@ namespace zok {
 // shared memory.
 void preferX11Backend();
 
+// Before QApplication exists, after preferX11Backend: whether the X display that Qt is to use
+// answers (true when Qt is told to use another platform). When it does not, says on standard
+// error that zok needs X11 (Xwayland under Wayland).
+bool x11DisplayOpens();
+
 class SystemClock final : public Clock {
 public:
     ClockReading now() override;
@@ -26,6 +31,7 @@ public:
     void placeWindow(QWidget* window, QPoint topLeft) override;
     void setAlwaysOnTop(QWidget* window, bool on) override;
     void keepOutOfTaskbar(QWidget* window) override;
+    QMargins frameMargins(QWidget* window) override;  // in frame.cpp
     std::optional<ScreenPoint> pointerPosition() override;
     double twipsPerPixelX() override;
     double twipsPerPixelY() override;

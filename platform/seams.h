@@ -3,6 +3,7 @@
 #include "core/corner.h"
 #include "core/hms.h"
 
+#include <QMargins>
 #include <QPoint>
 #include <QString>
 
@@ -37,6 +38,9 @@ public:
     virtual void setAlwaysOnTop(QWidget* window, bool on) = 0;
     // Asks the window manager to leave the window out of the taskbar; call before the first show.
     virtual void keepOutOfTaskbar(QWidget* window) = 0;
+    // The frame the window manager puts around a window of the program, asked of it before
+    // the window first maps; none where the manager does not tell.
+    virtual QMargins frameMargins(QWidget* window) = 0;
     virtual std::optional<ScreenPoint> pointerPosition() = 0;
     virtual double twipsPerPixelX() = 0;
     virtual double twipsPerPixelY() = 0;

@@ -2,8 +2,10 @@
 
 #include <xcb/xcb.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace zok {
 
@@ -21,5 +23,10 @@ xcb_atom_t internAtom(xcb_connection_t* connection, const char* name);
 
 // The root window of the server's first screen.
 xcb_window_t rootWindow(xcb_connection_t* connection);
+
+// The 32-bit values of a property asked for with the cookie; none when the property is
+// absent, of another type, or its window has gone.
+std::vector<std::uint32_t> propertyValues(xcb_connection_t* connection, xcb_get_property_cookie_t cookie,
+                                          xcb_atom_t type);
 
 } // namespace zok

@@ -35,7 +35,7 @@ Bakuhatu::Bakuhatu(Platform& platform)
     command1->setDefault(true);
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
 
-    centreOnScreen(this);
+    centreWhenShown(this, platform.desktop);
     // Topmost before it is mapped, so it comes up above every window, a topmost counter included.
     platform.desktop.setAlwaysOnTop(this, true);
     // The desktop draws the user to it and tells of it where the user looks elsewhere.

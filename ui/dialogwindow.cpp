@@ -1,9 +1,9 @@
 #include "ui/dialogwindow.h"
 
 #include "display/pictures.h"
+#include "platform/seams.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <QEvent>
 #include <QWidget>
 
 namespace zok {
@@ -17,12 +17,51 @@ void makeFixedDialogWindow(QWidget* window, const QSize& clientSize)
         window->setFixedSize(clientSize);
 }
 
-void centreOnScreen(QWidget* window)
+namespace {
+
+// Acts on the window's first show, when its size is final and it is not yet mapped.
+class CentreOnFirstShow final : public QObject {
+public:
+    CentreOnFirstShow(QWidget* window, Desktop& desktop)
+        : QObject(window)
+        , window_(window)
+        , desktop_(desktop)
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            centre();
+            window_->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    // The client area is placed, which leaves no doubt about where the frame goes.
+    void centre()
+    {
+        const WorkRect area = desktop_.workArea();
+        const QMargins margins = desktop_.frameMargins(window_);
+        const QSize frame = window_->size().grownBy(margins);
+        const QPoint frameTopLeft(area.left + (area.right - area.left - frame.width()) / 2,
+                                  area.top + (area.bottom - area.top - frame.height()) / 2);
+        window_->setGeometry(QRect(frameTopLeft + QPoint(margins.left(), margins.top()), window_->size()));
+    }
+
+    QWidget* window_;
+    Desktop& desktop_;
+};
+
+} // namespace
+
+void centreWhenShown(QWidget* window, Desktop& desktop)
 {
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen.center());
-    window->move(frame.topLeft());
+    new CentreOnFirstShow(window, desktop);
 }
 
 } // namespace zok

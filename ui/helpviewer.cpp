@@ -50,6 +50,9 @@ void HelpViewer::build()
         if (!helpFile_.isEmpty())
             open(helpFile_, QStringLiteral("contents"));
     });
+    // Links and back move the browser on their own; the title follows them.
+    QObject::connect(browser_, &QTextBrowser::sourceChanged, window_,
+                     [this](const QUrl& url) { nameTopic(url.fragment()); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(contents);
@@ -77,6 +80,14 @@ QString headingAt(const QTextDocument* document, const QString& anchor)
 
 } // namespace
 
+// The title names the topic by its heading.
+void HelpViewer::nameTopic(const QString& anchor)
+{
+    const QString heading = headingAt(browser_->document(), anchor);
+    window_->setWindowTitle(heading.isEmpty() ? QStringLiteral("zok ヘルプ")
+                                              : QStringLiteral("zok ヘルプ - %1").arg(heading));
+}
+
 // A missing help file is told in the help window itself.
 void HelpViewer::open(const QString& helpFile, const QString& anchor)
 {
@@ -87,9 +98,7 @@ void HelpViewer::open(const QString& helpFile, const QString& anchor)
         QUrl url = QUrl::fromLocalFile(helpFile);
         url.setFragment(anchor);
         browser_->setSource(url);
-        const QString heading = headingAt(browser_->document(), anchor);
-        window_->setWindowTitle(heading.isEmpty() ? QStringLiteral("zok ヘルプ")
-                                                  : QStringLiteral("zok ヘルプ - %1").arg(heading));
+        nameTopic(anchor);  // also where the source stays as it was, as after a missing file
     } else {
         window_->setWindowTitle(QStringLiteral("zok ヘルプ"));
         browser_->setHtml(QStringLiteral("<h3>ヘルプファイルが見つかりません</h3><p>%1</p>")

@@ -24,6 +24,7 @@ public:
 private:
     void build();
     void open(const QString& helpFile, const QString& anchor);
+    void nameTopic(const QString& anchor);
 
     QString helpFile_;
 

@@ -32,7 +32,7 @@ Joutai::Joutai(Sengen& sengen, Platform& platform, QWidget* parent)
     drawDetonationTime();
     // Every way of closing ends in done(), which emits finished() once.
     connect(this, &QDialog::finished, this, &Joutai::closed);
-    centreOnScreen(this);
+    centreWhenShown(this, platform.desktop);
 }
 
 void Joutai::buildControls()

@@ -65,7 +65,8 @@ Kankyo::Kankyo(Sengen& sengen, Platform& platform, QWidget* parent)
     , draftTemae_(sengen.settings.temae)
 {
     setObjectName(QStringLiteral("kankyo"));
-    setModal(true);
+    // Modal over the settings window alone: the help it opens stays usable.
+    setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("環境設定"));
     const Twips twips = twipsOf(platform.desktop);
     makeFixedDialogWindow(this, twips.size(5160, 1875));
@@ -96,7 +97,7 @@ Kankyo::Kankyo(Sengen& sengen, Platform& platform, QWidget* parent)
     connect(check1, &QCheckBox::toggled, this, [this](bool checked) { draftTemae_ = checked; });
 
     buildButtons(twips);
-    centreOnScreen(this);
+    centreWhenShown(this, platform.desktop);
 }
 
 void Kankyo::buildButtons(const Twips& twips)

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QTimer>
@@ -25,6 +26,29 @@ namespace zok {
 namespace {
 
 constexpr int setteiHelpTopic = 12;
+
+// A duration bar that shows when it has the focus, which Fusion's scroll bar does not: a frame
+// in the highlight colour just inside the bar's own edge, so that nothing moves.
+class DurationBar final : public QScrollBar {
+public:
+    explicit DurationBar(QWidget* parent)
+        : QScrollBar(Qt::Vertical, parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QScrollBar::paintEvent(event);
+        if (!hasFocus())
+            return;
+        constexpr int markWidth = 2;
+        QPainter painter(this);
+        const QRect inside = rect().adjusted(markWidth, markWidth, -markWidth, -markWidth);
+        painter.setClipRegion(QRegion(rect()).subtracted(inside));
+        painter.fillRect(rect(), palette().color(QPalette::Highlight));
+    }
+};
 
 } // namespace
 
@@ -39,6 +63,7 @@ Settei::Settei(Sengen& sengen, Platform& platform, QWidget* parent)
     buildMenus();
     makeFixedDialogWindow(this, QSize());
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    centreWhenShown(this, platform_.desktop);
 
     // Load: the menus were marked from the settings as they were built.
     sengen_.nokori = {};
@@ -89,11 +114,13 @@ void Settei::buildScrollBars(QWidget* frame1, const Twips& twips)
 {
     const std::array<double, 3> barLefts{285, 765, 1230};
     const std::array<int, 3> barMaxima{23, 59, 59};
+    const std::array<QString, 3> barNames{QStringLiteral("時間"), QStringLiteral("分"), QStringLiteral("秒")};
     for (int i = 0; i < 3; ++i) {
-        auto* bar = new QScrollBar(Qt::Vertical, frame1);
+        auto* bar = new DurationBar(frame1);
         bar->setObjectName(QStringLiteral("nokoriber(%1)").arg(i));
         bar->setGeometry(twips.rect(barLefts[i], 330, 255, 1095));
         bar->setRange(0, barMaxima[i]);
+        bar->setAccessibleName(barNames[i]);  // else each takes the frame's caption
         bar->setSingleStep(1);
         bar->setPageStep(1);
         bar->setFocusPolicy(Qt::StrongFocus);

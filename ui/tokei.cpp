@@ -9,6 +9,8 @@
 #include "ui/controls.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -28,6 +30,18 @@ QChar digitShown(const Cell& cell)
     return name.kind == GlyphName::Kind::digit ? QChar(u'0' + name.number) : QChar(u'-');
 }
 
+QString bandColourName(Band band)
+{
+    return band == Band::G ? QStringLiteral("緑") : band == Band::Y ? QStringLiteral("黄") : QStringLiteral("赤");
+}
+
+// Assistive technology sees the counter as a window, named by its reading, without its cells.
+QAccessibleInterface* counterAccessible(const QString&, QObject* object)
+{
+    auto* counter = qobject_cast<Tokei*>(object);
+    return counter ? accessibleWithoutCells(counter, QAccessible::Window) : nullptr;
+}
+
 } // namespace
 
 Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
@@ -39,6 +53,11 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
 {
     setObjectName(QStringLiteral("tokei"));
     setWindowTitle(QStringLiteral("zok"));
+    // The counter is seldom the active window: its tooltips show all the same. It takes the
+    // focus when the user activates it, for its keyboard menu, never when it appears or moves.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    QAccessible::installFactory(counterAccessible);
     const Twips twips = twipsOf(platform.desktop);
     setFixedSize(twips.size(counterWidthTwips, counterHeightTwips));
     buildCells(twips);
@@ -77,6 +96,9 @@ void Tokei::buildCells(const Twips& twips)
     ltenten_[0] = new Cell(gazou.tenten(), Cell::Border::none, this);
     ltenten_[0]->setObjectName(QStringLiteral("Ltenten(0)"));
     ltenten_[0]->move(twips.point(465, 90));
+    // The blinking colon leaves the mouse to the unlit one beneath: shown and hidden under a
+    // resting pointer, it would count as the pointer leaving, and no tooltip would come.
+    ltenten_[0]->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     constexpr double digitLefts[] = {75, 270, 525, 720};
     for (int i = 0; i < 4; ++i) {
@@ -158,6 +180,31 @@ void Tokei::mousePressEvent(QMouseEvent* event)
     menu_.popup(event->globalPosition().toPoint());
 }
 
+// The Menu key and Shift+F10 pop the menu up at the counter, under the same rule as the
+// right button; the mouse's context event comes after the press has done so.
+void Tokei::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        event->ignore();
+        return;
+    }
+    popUpAtCounter();
+}
+
+void Tokei::keyPressEvent(QKeyEvent* event)
+{
+    if (event->keyCombination() == QKeyCombination(Qt::ShiftModifier, Qt::Key_F10))
+        popUpAtCounter();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+void Tokei::popUpAtCounter()
+{
+    if (!isAvoiding())
+        menu_.popup(mapToGlobal(rect().center()));
+}
+
 void Tokei::mouseDoubleClickEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
@@ -186,11 +233,15 @@ void Tokei::setBackground(int index)
     update();
 }
 
-void Tokei::updateAccessibleText()
+// "残り時間 04:58 黄": the reading and its band. The name changes once a second at most, and
+// only then is it set, so assistive technology hears of no change on the other ticks.
+void Tokei::updateAccessibleText(Band band)
 {
     const QChar shown[] = {digitShown(*ltime_[0]), digitShown(*ltime_[1]), u':', digitShown(*ltime_[2]),
                            digitShown(*ltime_[3])};
-    setAccessibleName(QString(shown, std::size(shown)));
+    const QString name = QStringLiteral("残り時間 %1 %2").arg(QString(shown, std::size(shown)), bandColourName(band));
+    if (name != accessibleName())
+        setAccessibleName(name);
 }
 
 ClockReading Tokei::readClock()
@@ -226,7 +277,7 @@ void Tokei::drawDigits(Band band, Hms nokori)
     const bool hoursShown = band == Band::G;
     DrawCounterRow(glyphSetOf(band), hoursShown ? nokori.h : nokori.m, hoursShown ? nokori.m : nokori.s, ltime_,
                    *ltenten_[0]);
-    updateAccessibleText();
+    updateAccessibleText(band);
 }
 
 bool Tokei::statusWindowOpen()

@@ -46,6 +46,8 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -72,9 +74,10 @@ private:
     void saveSettings() override;
 
     void buildCells(const Twips& twips);
+    void popUpAtCounter();
     void moveToCorner(std::string_view corner);
     void setBackground(int index);
-    void updateAccessibleText();
+    void updateAccessibleText(Band band);
 
     Sengen& sengen_;
     Platform& platform_;

@@ -47,7 +47,8 @@ Ver::Ver(Platform& platform, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ver"));
-    setModal(true);
+    // Modal over the settings window alone, as the preferences dialog is.
+    setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("zokのバージョン情報"));
     const Twips twips = twipsOf(platform.desktop);
     makeFixedDialogWindow(this, twips.size(4680, 1455));
@@ -75,7 +76,7 @@ Ver::Ver(Platform& platform, QWidget* parent)
     connect(timer2_, &QTimer::timeout, this, &Ver::timer2Tick);
     timer2Tag_ = logo1_;
 
-    centreOnScreen(this);
+    centreWhenShown(this, platform.desktop);
     timer1_->start();
 }
 

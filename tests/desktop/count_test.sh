@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The count in the real program: the counter in its home corner of the work area and out
 # of the taskbar, avoidance and return, the popup menu's corner and always-on-top commands,
-# a whole count across midnight to the explosion window, and a clock change during a count.
+# its tooltips and its popup menu from the keyboard, a whole count across midnight to the
+# explosion window, and a clock change during a count.
 . "$(dirname "$0")/lib.sh"
 
 version="zok ver.1.00"
@@ -104,6 +105,46 @@ always_on_top() {
     assert_state "$COUNTER" SKIP_TASKBAR "topmost counter after a corner move"
 }
 
+# Resting the pointer on the counter shows the clock's tooltip, over a digit and over the
+# blinking colon, although the counter is not the active window: it took no focus when it came.
+tooltips_on_the_inactive_counter() {
+    local folder point x y tip tip_x tip_y deadline
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load FALSE LU n
+    start_count "$folder" "${one_minute[@]}"
+    for point in "10 15" "32 15"; do
+        xdotool mousemove 600 400
+        deadline=$((SECONDS + ZOK_WAIT))
+        while [ -n "$(override_redirect_windows "$ZOK_PID")" ]; do
+            [ "$SECONDS" -lt "$deadline" ] || fail "a tooltip stays with the pointer off the counter"
+            sleep 0.05
+        done
+        [ "$(xdotool getactivewindow)" != "$COUNTER" ] || fail "the counter took the focus"
+        read -r x y <<< "$point"
+        xdotool mousemove --window "$COUNTER" "$x" "$y"
+        tip=$(wait_override_redirect "$ZOK_PID")
+        read -r tip_x tip_y _ < <(client_geometry "$tip")
+        [ $((tip_x - x)) -ge 0 ] && [ $((tip_x - x)) -le 40 ] && [ $((tip_y - y)) -ge 0 ] && [ $((tip_y - y)) -le 40 ] ||
+            fail "tooltip at $tip_x,$tip_y for the pointer at $x,$y"
+    done
+}
+
+# The counter takes the focus when the user activates it; then Shift+F10 opens its popup menu
+# at the counter, which the keyboard works: 3 in カウンタの移動 moves the counter to 右下.
+shift_f10_opens_the_popup() {
+    local folder
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load FALSE LU n
+    start_count "$folder" "${one_minute[@]}"
+    click "$COUNTER" 10 15
+    wait_active "$COUNTER"
+    xdotool mousemove 600 400 key shift+F10
+    wait_override_redirect "$ZOK_PID" > /dev/null
+    xdotool key m 3
+    wait_geometry "$COUNTER" "958 708 66 30" "counter after 右下 chosen by keyboard"
+    assert_data_file "$folder" "$version" load FALSE RD n
+}
+
 closing_the_counter_ends_at_once() {
     local folder
     folder=$(new_program_folder)
@@ -128,6 +169,7 @@ count_to_the_explosion() {
 
     bakuhatu=$(ZOK_WAIT=75 wait_window 爆発!! "$ZOK_PID")
     assert_state "$bakuhatu" ABOVE "explosion window"
+    assert_centred "$bakuhatu"
     stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep -n . | grep -iE "$(printf '0x%x|0x%x' "$COUNTER" "$bakuhatu")")
     [ "$(echo "$stacking" | tail -n 1 | cut -d: -f2)" = "$(printf '0x%x' "$bakuhatu")" ] ||
         fail "explosion window below the counter: $stacking"
@@ -183,6 +225,8 @@ run_case "avoids down from the upper left" avoids LU h "0 708" "100 100" "700 10
 run_case "avoids across from the lower right" avoids RD d "0 0" "900 600" "500 600"
 run_case "popup corner command and exit" popup_corner_command_moves_and_saves
 run_case "always on top" always_on_top
+run_case "tooltips on the inactive counter" tooltips_on_the_inactive_counter
+run_case "Shift+F10 opens the popup" shift_f10_opens_the_popup
 run_case "closing the counter" closing_the_counter_ends_at_once
 run_case "count across midnight to the explosion" count_to_the_explosion
 run_case "count across the end of summer time" count_across_the_end_of_summer_time

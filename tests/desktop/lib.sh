@@ -368,3 +368,38 @@ assert_data_file() {
         fail "data file differs from the lines: $*; it holds: $(od -c "$folder/zokdata.dat" 2>&1 | head -n 8)"
     fi
 }
+
+# assert_centred WINDOW: the window's frame (its client area and the window manager's frame
+# extents) is centred on the work area within two pixels.
+assert_centred() {
+    local x y w h left right top bottom area_x area_y area_w area_h off_x off_y
+    read -r x y w h < <(client_geometry "$1")
+    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/^.*= //; s/,//g')
+    read -r area_x area_y area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/^.*= //; s/,//g')
+    # Twice the distance between the frame's centre and the work area's.
+    off_x=$((2 * (x - left) + left + w + right - 2 * area_x - area_w))
+    off_y=$((2 * (y - top) + top + h + bottom - 2 * area_y - area_h))
+    [ "${off_x#-}" -le 4 ] && [ "${off_y#-}" -le 4 ] ||
+        fail "\"$(caption "$1")\" has its frame $((off_x / 2)), $((off_y / 2)) off the work area's centre"
+}
+
+# Prints the ids of the visible override-redirect windows (popup menus, tooltips) of process PID.
+override_redirect_windows() {
+    local window
+    for window in $(visible_windows "$1"); do
+        if xwininfo -id "$window" | grep -q 'Override Redirect State: yes'; then
+            echo "$window"
+        fi
+    done
+}
+
+# wait_override_redirect PID: prints the id of an override-redirect window of the process once
+# one shows, waiting up to ZOK_WAIT seconds.
+wait_override_redirect() {
+    local deadline=$((SECONDS + ZOK_WAIT)) windows
+    until windows=$(override_redirect_windows "$1") && [ -n "$windows" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "no popup menu or tooltip of process $1 within ${ZOK_WAIT}s"
+        sleep 0.05
+    done
+    echo "${windows%%$'\n'*}"
+}

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The status window, the preferences dialog and the about window in the real program:
-# each opens from its menu with its caption and client size, is kept as a screenshot and
-# checked at the pixels its layout fixes, and the about window's copy reaches the X clipboard.
+# each opens from its menu with its caption and client size, centred on the work area, is
+# kept as a screenshot and checked at the pixels its layout fixes; the preferences dialog's
+# help stays usable while it is open, and the about window's copy reaches the X clipboard.
 . "$(dirname "$0")/lib.sh"
 
 version=("zok ver.1.00")
@@ -68,6 +69,7 @@ preferences_cancel_and_save() {
     press "$SETTEI" alt+s k
     kankyo=$(wait_window 環境設定 "$ZOK_PID")
     assert_client_size "$kankyo" "344 125"
+    assert_centred "$kankyo"
     keep_shot "$kankyo" preferences > /dev/null
 
     choose "$kankyo" alt+3 alt+d alt+t
@@ -91,6 +93,20 @@ preferences_cancel_and_save() {
     assert_running "$ZOK_PID" "after saving the preferences"
 }
 
+# The dialog is modal over the settings window alone: the help window it opens at topic 13
+# goes to its contents (its title names the topic) while the dialog stays open.
+preferences_help_changes_its_topic_while_open() {
+    local kankyo help
+    start_loaded FALSE LU n
+    press "$SETTEI" alt+s k
+    kankyo=$(wait_window 環境設定 "$ZOK_PID")
+    click "$kankyo" 304 100  # Command3; its access key H is also 縦に回避's
+    help=$(wait_window "zok ヘルプ - 環境設定" "$ZOK_PID")
+    press "$help" alt+c
+    wait_window "zok ヘルプ - 目次" "$ZOK_PID" > /dev/null
+    xwininfo -id "$kankyo" | grep -q 'Map State: IsViewable' || fail "the preferences dialog closed"
+}
+
 # choose WINDOW KEY...: access keys one at a time; each presses its button briefly.
 choose() {
     local window=$1 key
@@ -108,6 +124,7 @@ about_counts_and_copies() {
     press "$SETTEI" alt+h a
     ver=$(wait_window zokのバージョン情報 "$ZOK_PID")
     assert_client_size "$ver" "312 97"
+    assert_centred "$ver"
 
     # bango(0) at 96,8 with its border: a 0 until the count ends, then a 1 (segment b, not a).
     shot=$(wait_shot "$ver" about 102 10 "$grey")
@@ -160,6 +177,7 @@ status_window_rows_and_closing() {
 
     joutai=$(open_status "$counter")
     assert_client_size "$joutai" "228 83"
+    assert_centred "$joutai"
     # Colon dots of each row: rows at 4, 30 and 56, colons at 84, inside the cells' border.
     shot=$(wait_shot "$joutai" status 85 9 "$green")
     assert_pixel "$shot" 85 35 "$red" "colon of the detonation row"
@@ -180,6 +198,7 @@ status_window_rows_and_closing() {
 }
 
 run_case "preferences: cancel and save" preferences_cancel_and_save
+run_case "preferences: help changes its topic while the dialog is open" preferences_help_changes_its_topic_while_open
 run_case "about: count and copy" about_counts_and_copies
 run_case "status: rows and closing" status_window_rows_and_closing
 finish_cases

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The settings window in the real program: its size, its digit rows on screen, the
-# keyboard path to a count, its menus and the help window. Saving on close is a
+# The settings window in the real program: centred, its size, its digit rows on screen (also
+# at Qt's scales 2 and 1.5), the keyboard path to a count and the focused bar's mark, its
+# menus and the help window. Saving on close is a
 # start-up case.
 # shellcheck source=tests/desktop/lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -64,6 +65,17 @@ window_size_and_rows() {
     [ "$before" != "$(clock_row)" ] || fail "the current-time row did not change in 1.2 s"
 }
 
+# A window already in the centre of the screen does not push the settings window aside.
+centred_beside_a_window_in_the_centre() {
+    local other
+    xmessage -center "a window in the centre" &
+    other=$!
+    STARTED_PIDS+=("$other")
+    wait_window xmessage > /dev/null  # xmessage names no process on its window
+    open_settings
+    assert_centred "$SETTEI"
+}
+
 keyboard_sets_a_duration_and_enter_starts() {
     open_settings
     sleep 0.6
@@ -75,6 +87,87 @@ keyboard_sets_a_duration_and_enter_starts() {
     wait_gone "$SETTEI"
     wait_sized_window "$ZOK_PID" 66 30 >/dev/null
     assert_running "$ZOK_PID" "after Start"
+}
+
+# bar_edge X: the colour at a column of the client area, halfway down the duration bars.
+bar_edge() {
+    pixel $((WIN_X + $1)) $((WIN_Y + MENU_H + 49 + 36))
+}
+
+# The focused bar shows a frame in the highlight colour (Fusion's 308CC6) at its edges: the
+# hours bar from the first tick, then, after Tab, the minutes bar alone.
+focus_mark_follows_the_focused_bar() {
+    local highlight=308CC6
+    open_settings
+    sleep 0.6
+    assert_eq "$highlight" "$(bar_edge 63)" "left edge of the focused hours bar"
+    assert_eq "$highlight" "$(bar_edge 79)" "right edge of the focused hours bar"
+    [ "$(bar_edge 95)" != "$highlight" ] || fail "the minutes bar is marked without the focus"
+    press "$SETTEI" Tab
+    sleep 0.3
+    assert_eq "$highlight" "$(bar_edge 95)" "left edge of the focused minutes bar"
+    [ "$(bar_edge 63)" != "$highlight" ] || fail "the hours bar keeps its mark after Tab"
+}
+
+# duration_row SCALE FILE: zok at Qt's scale factor SCALE; its duration row (a red 00:00:00)
+# cut from the screen, trimmed to the black edge of its cells, as FILE.
+duration_row() {
+    local scale=$1 file=$2 x y w h crop
+    PROGRAM=$(new_program_folder)
+    write_data_file "$PROGRAM" "zok ver.1.00" load FALSE LU n
+    QT_SCALE_FACTOR=$scale start_zok "$PROGRAM"
+    SETTEI=$(wait_window zok "$ZOK_PID")
+    sleep 0.6
+    read -r x y w h < <(client_geometry "$SETTEI")
+    # The row lies at 56,127 below the menu bar, 94x20; three pixels of the frame around it.
+    crop=$(awk -v x="$x" -v y="$y" -v h="$h" -v s="$scale" -v client="$CLIENT_HEIGHT" 'BEGIN {
+        menu = int(h / s + 0.5) - client
+        printf "%dx%d+%d+%d", int(100 * s + 0.99), int(26 * s + 0.99), x + int(53 * s), y + int((menu + 124) * s) }')
+    import -window root -crop "$crop" +repage png:- | convert png:- -trim +repage "$file"
+    kill -9 "$ZOK_PID"
+    wait "$ZOK_PID" 2>/dev/null || true
+}
+
+# colour_count FILE RRGGBB: how many pixels of the image have the colour.
+colour_count() {
+    convert "$1" -format %c histogram:info:- |
+        awk -v colour="#$2" '{ for (i = 2; i <= NF; i++) if (toupper($i) == colour) { sub(":", "", $1); n = $1 } }
+                             END { print n + 0 }'
+}
+
+# assert_only_row_colours FILE: black, the red of the glyphs and their unlit grey, nothing else:
+# no line of the window's colour inside a border or between cells.
+assert_only_row_colours() {
+    local total
+    total=$(($(colour_count "$1" 000000) + $(colour_count "$1" FF0000) + $(colour_count "$1" 808080)))
+    assert_eq "$(identify -format '%[fx:w*h]' "$1")" "$total" "black, red and grey pixels of the row at $2"
+}
+
+# The glyphs' pixels at Qt's scales: doubled exactly at 2 (each a 2x2 square, four times as
+# many); at 1.5 each kept whole at its own size, as many as at 1; and never a pixel of another
+# colour inside the row.
+digit_rows_keep_their_pixels_at_every_scale() {
+    local one=$CASE_DIR/row-1.png two=$CASE_DIR/row-2.png one_half=$CASE_DIR/row-1.5.png red grey
+    duration_row 1 "$one"
+    assert_eq 94x20 "$(identify -format %wx%h "$one")" "row at scale 1"
+    red=$(colour_count "$one" FF0000)
+    grey=$(colour_count "$one" 808080)
+    assert_only_row_colours "$one" 1
+
+    duration_row 2 "$two"
+    assert_eq 188x40 "$(identify -format %wx%h "$two")" "row at scale 2"
+    assert_eq $((4 * red)) "$(colour_count "$two" FF0000)" "red pixels at scale 2"
+    assert_eq $((4 * grey)) "$(colour_count "$two" 808080)" "grey pixels at scale 2"
+    assert_only_row_colours "$two" 2
+    convert "$two" -sample 50% -sample 200% "$CASE_DIR/resampled.png"
+    assert_eq 0 "$(compare -metric AE "$two" "$CASE_DIR/resampled.png" null: 2>&1)" "pixels not in 2x2 squares at scale 2"
+
+    duration_row 1.5 "$one_half"
+    [[ $(identify -format %wx%h "$one_half") =~ ^14[01]x3[01]$ ]] ||
+        fail "row at scale 1.5 is $(identify -format %wx%h "$one_half"), not 141x30"
+    assert_eq "$red" "$(colour_count "$one_half" FF0000)" "red pixels at scale 1.5"
+    assert_eq "$grey" "$(colour_count "$one_half" 808080)" "grey pixels at scale 1.5"
+    assert_only_row_colours "$one_half" 1.5
 }
 
 menu_bar_opens_with_japanese_captions() {
@@ -98,8 +191,11 @@ help_opens_at_topic_12_from_the_menu() {
     wait_window "zok ヘルプ - 起爆時間の設定画面" "$ZOK_PID" >/dev/null
 }
 
+run_case "centred with another window in the centre" centred_beside_a_window_in_the_centre
 run_case "window size and digit rows" window_size_and_rows
 run_case "keyboard sets a duration and Enter starts" keyboard_sets_a_duration_and_enter_starts
+run_case "focus mark follows the focused bar" focus_mark_follows_the_focused_bar
+run_case "digit rows keep their pixels at every scale" digit_rows_keep_their_pixels_at_every_scale
 run_case "menu bar opens with Japanese captions" menu_bar_opens_with_japanese_captions
 run_case "help opens at topic 12 from the menu" help_opens_at_topic_12_from_the_menu
 finish_cases

@@ -39,6 +39,7 @@ public:
     std::optional<ScreenPoint> pointer = ScreenPoint{0, 0};
     double perPixel = 15;
     int beeps = 0;
+    QMargins frame;
     std::function<void()> onBeep;  // lets a test look at the windows as the beep sounds
     std::vector<std::pair<QWidget*, bool>> topmostCalls;
     std::vector<std::pair<QWidget*, bool>> attentionCalls;  // the window, and whether it was showing
@@ -48,6 +49,7 @@ public:
     void placeWindow(QWidget* window, QPoint topLeft) override;
     void setAlwaysOnTop(QWidget* window, bool on) override { topmostCalls.emplace_back(window, on); }
     void keepOutOfTaskbar(QWidget*) override {}
+    QMargins frameMargins(QWidget*) override { return frame; }
     std::optional<ScreenPoint> pointerPosition() override { return pointer; }
     double twipsPerPixelX() override { return perPixel; }
     double twipsPerPixelY() override { return perPixel; }

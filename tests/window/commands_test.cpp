@@ -1,6 +1,7 @@
 #include "support/count.h"
 #include "support/files.h"
 #include "support/rows.h"
+#include "ui/helpviewer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -163,6 +164,38 @@ TEST_F(CommandsTest, PreferencesSavedShowInTheMenusOnceTheDialogCloses)
     settei->start();
     EXPECT_EQ(counter->pos(), QPoint(958, 708));
     EXPECT_EQ(fake.desktop.topmostCalls.back(), (std::pair<QWidget*, bool>{counter.get(), true}));
+}
+
+// A click as the window system delivers it, which a window blocked by a modal one never gets.
+void clickThroughWindow(QWidget* control)
+{
+    QTest::mouseClick(control->window()->windowHandle(), Qt::LeftButton, {},
+                      control->mapTo(control->window(), control->rect().center()));
+}
+
+// Only the settings window waits for the preferences dialog: the help window the dialog
+// opens at topic 13 goes to its contents while the dialog is still open.
+TEST_F(CommandsTest, PreferencesHelpChangesItsTopicWhileTheDialogIsOpen)
+{
+    HelpViewer viewer;
+    Platform platform{fake.clock, fake.desktop, fake.dialogs, viewer, fake.instance, fake.end};
+    sengen.files.helpFile = QStringLiteral(ZOK_SOURCE_DIR "/help/zok.html");
+    Settei window(sengen, platform);
+    window.show();
+    QStringList titles;
+    whenModal([&](QWidget* dialog) {
+        clickThroughWindow(dialog->findChild<QPushButton*>(QStringLiteral("Command3")));
+        QWidget* help = viewer.window();
+        ASSERT_NE(help, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+        titles << help->windowTitle();
+        clickThroughWindow(help->findChild<QPushButton*>(QStringLiteral("helpcontents")));
+        titles << help->windowTitle();
+        EXPECT_TRUE(dialog->isVisible());
+        dialog->close();
+    });
+    window.findChild<QAction*>(QStringLiteral("MnuKankyou"))->trigger();
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("zok ヘルプ - 環境設定"), QStringLiteral("zok ヘルプ - 目次")}));
 }
 
 TEST_F(CommandsTest, AboutWindowOpensModalAndClosesWithEsc)

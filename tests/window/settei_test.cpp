@@ -8,6 +8,7 @@
 #include "ui/mnucommand.h"
 #include "ui/settei.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QFile>
 #include <QMenu>
@@ -20,6 +21,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace zok {
 namespace {
@@ -44,9 +47,9 @@ protected:
         }
         return *settei;
     }
-    const TimeRow& row(const char* digitName)
+    TimeRow& row(const char* digitName)
     {
-        return *qobject_cast<const TimeRow*>(window().findChild<Cell*>(QStringLiteral("%1(0)").arg(QLatin1String(digitName)))->parentWidget());
+        return *qobject_cast<TimeRow*>(window().findChild<Cell*>(QStringLiteral("%1(0)").arg(QLatin1String(digitName)))->parentWidget());
     }
     QString glyphs(const char* rowName) { return test::rowGlyphs(window(), rowName); }
     QScrollBar* bar(int index) { return window().findChild<QScrollBar*>(QStringLiteral("nokoriber(%1)").arg(index)); }
@@ -162,13 +165,26 @@ TEST_F(SetteiTest, ThumbDragRedrawsAtEveryValueItPasses)
     EXPECT_EQ(glyphs("kibaku"), litRow("09:09:07", 'r'));
 }
 
-TEST_F(SetteiTest, AccessibleNamesReadTheRows)
+// Each row is one label that reads its time, without its cells as children; each bar is
+// named for its field rather than by the frame's caption.
+TEST_F(SetteiTest, AccessibleNamesReadTheRowsAndNameTheBars)
 {
     window().timerTick();
     setDuration(0, 5, 0);
-    EXPECT_EQ(row("nokoritime").accessibleName(), QStringLiteral("残り時間 00:05:00"));
-    EXPECT_EQ(row("nowtime").accessibleName(), QStringLiteral("現在時刻 09:05:07"));
-    EXPECT_EQ(row("kibakutime").accessibleName(), QStringLiteral("起爆時刻 09:10:07"));
+    const std::pair<const char*, QString> rows[] = {{"nokoritime", QStringLiteral("残り時間 00:05:00")},
+                                                    {"nowtime", QStringLiteral("現在時刻 09:05:07")},
+                                                    {"kibakutime", QStringLiteral("起爆時刻 09:10:07")}};
+    for (const auto& [name, reading] : rows) {
+        SCOPED_TRACE(name);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&row(name));
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->role(), QAccessible::StaticText);
+        EXPECT_EQ(accessible->text(QAccessible::Name), reading);
+        EXPECT_EQ(accessible->childCount(), 0);
+    }
+    const QString barNames[] = {QStringLiteral("時間"), QStringLiteral("分"), QStringLiteral("秒")};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(bar(i))->text(QAccessible::Name), barNames[i]);
 }
 
 TEST_F(SetteiTest, KeyboardSetsTheDurationAndEnterStarts)
@@ -191,6 +207,32 @@ TEST_F(SetteiTest, KeyboardSetsTheDurationAndEnterStarts)
     QTest::keyClick(&window(), Qt::Key_Return);
     EXPECT_FALSE(window().isVisible());
     EXPECT_EQ(starts, std::vector<Hms>{(Hms{0, 1, 0})});
+}
+
+// The focused bar, and it alone, is framed in the highlight colour just inside its edge; the
+// frame follows Tab from bar to bar.
+TEST_F(SetteiTest, FocusedBarCarriesAFocusMark)
+{
+    window().show();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    window().timerTick();
+    const QRgb highlight = window().palette().color(QPalette::Highlight).rgb();
+    const auto framed = [&](int index) {
+        const QImage shot = bar(index)->grab().toImage();
+        const int midX = shot.width() / 2;
+        const int midY = shot.height() / 2;
+        const QPoint ring[] = {{0, midY}, {1, midY}, {shot.width() - 1, midY}, {shot.width() - 2, midY},
+                               {midX, 0}, {midX, 1}, {midX, shot.height() - 1}, {midX, shot.height() - 2}};
+        return std::all_of(std::begin(ring), std::end(ring), [&](QPoint at) { return shot.pixel(at) == highlight; });
+    };
+    for (int focused = 0; focused < 3; ++focused) {
+        SCOPED_TRACE(focused);
+        ASSERT_EQ(QApplication::focusWidget(), bar(focused));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(framed(i), i == focused) << i;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
 }
 
 TEST_F(SetteiTest, EnterDoesNothingWhileStartIsDisabled)
@@ -351,6 +393,13 @@ TEST(HelpViewerTest, OpensAtTheTopicAndReportsAMissingFile)
     EXPECT_EQ(viewer.window()->windowTitle(), QStringLiteral("zok ヘルプ - 起爆時間の設定画面"));
     viewer.showContents(QStringLiteral(ZOK_SOURCE_DIR "/help/zok.html"));
     EXPECT_EQ(browser->source().fragment(), QStringLiteral("contents"));
+    EXPECT_EQ(viewer.window()->windowTitle(), QStringLiteral("zok ヘルプ - 目次"));
+    // A link followed in the browser, and back again: the title names each topic.
+    QUrl link = browser->source();
+    link.setFragment(QStringLiteral("topic13"));
+    browser->setSource(link);
+    EXPECT_EQ(viewer.window()->windowTitle(), QStringLiteral("zok ヘルプ - 環境設定"));
+    browser->backward();
     EXPECT_EQ(viewer.window()->windowTitle(), QStringLiteral("zok ヘルプ - 目次"));
 
     viewer.showContents(QStringLiteral("/nonexistent/zok.html"));

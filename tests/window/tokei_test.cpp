@@ -5,7 +5,9 @@
 #include "ui/settei.h"
 #include "ui/tokei.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QFile>
 #include <QMenu>
@@ -16,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -40,17 +44,34 @@ TEST_F(CounterTest, OneHourStartsGreenAndTurnsYellowBelowAnHour)
 {
     Tokei& tokei = start(1, 0, 0);
     EXPECT_EQ(counterReading(tokei), "g0 g1 gtenten g0 g0");
-    EXPECT_EQ(tokei.accessibleName(), "01:00");
+    EXPECT_EQ(tokei.accessibleName(), "残り時間 01:00 緑");
     EXPECT_EQ(tokei.backgroundIndexShown(), 0);
 
     tokei.tick();  // 9:00:00, remaining 1:00:00
     EXPECT_EQ(counterReading(tokei), "g0 g1 gtenten g0 g0");
     tickNextSecond(tokei);  // remaining 0:59:59
     EXPECT_EQ(counterReading(tokei), "y5 y9 hidden y5 y9");
-    EXPECT_EQ(tokei.accessibleName(), "59:59");
+    EXPECT_EQ(tokei.accessibleName(), "残り時間 59:59 黄");
     EXPECT_EQ(tokei.findChild<Cell*>(QStringLiteral("Ltenten(1)"))->glyph().text(), "tenten");
     EXPECT_EQ(tokei.findChild<QWidget*>(QStringLiteral("Image1"))->toolTip(), "9:00:01");
     EXPECT_EQ(tokei.findChild<Cell*>(QStringLiteral("Ltime(2)"))->toolTip(), "9:00:01");
+}
+
+// Assistive technology sees the counter as a window named by its reading and band, without
+// its cells as children of their own.
+TEST_F(CounterTest, AccessibleAsAWindowNamedByItsReading)
+{
+    Tokei& tokei = start(0, 1, 0);
+    QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(&tokei);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->role(), QAccessible::Window);
+    EXPECT_EQ(counter->childCount(), 0);
+    const QPoint onADigit = tokei.mapToGlobal(QPoint(10, 15));
+    EXPECT_EQ(counter->childAt(onADigit.x(), onADigit.y()), nullptr);
+    EXPECT_EQ(counter->text(QAccessible::Name), "残り時間 01:00 黄");
+    tokei.tick();
+    tickNextSecond(tokei);
+    EXPECT_EQ(counter->text(QAccessible::Name), "残り時間 00:59 赤");
 }
 
 TEST_F(CounterTest, OneMinuteIsYellowThenRedBelowAMinute)
@@ -257,6 +278,70 @@ TEST_F(CounterTest, RightPressAtHomePopsUpTheMenuAnywhere)
         EXPECT_TRUE(popup->isVisible());
         EXPECT_EQ(popup->pos(), widget->mapToGlobal(at));
         popup->hide();
+    }
+}
+
+// The Menu key (Qt's keyboard context event) and Shift+F10 pop the menu up at the counter's
+// centre; the mouse's context event, which follows a right press, and other keys do not, and
+// an avoiding counter offers nothing.
+TEST_F(CounterTest, MenuKeyAndShiftF10PopUpTheMenuAtTheCounter)
+{
+    const auto contextEvent = [](QContextMenuEvent::Reason reason) {
+        return [reason](Tokei& tokei) {
+            QContextMenuEvent event(reason, QPoint(5, 5), tokei.mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(&tokei, &event);
+        };
+    };
+    const auto key = [](Qt::Key pressed, Qt::KeyboardModifiers modifiers) {
+        return [=](Tokei& tokei) { QTest::keyClick(&tokei, pressed, modifiers); };
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Tokei&)> act;
+        bool opensAtHome;
+    };
+    const Case cases[] = {
+        {"Menu key", contextEvent(QContextMenuEvent::Keyboard), true},
+        {"Shift+F10", key(Qt::Key_F10, Qt::ShiftModifier), true},
+        {"mouse context event", contextEvent(QContextMenuEvent::Mouse), false},
+        {"F10", key(Qt::Key_F10, Qt::NoModifier), false},
+        {"Ctrl+Shift+F10", key(Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier), false},
+    };
+    for (const bool avoiding : {false, true}) {
+        sengen.settings = {false, "LU", "h"};
+        Tokei& tokei = start(0, 5, 0);
+        if (avoiding)
+            doubleClick(&tokei);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (avoiding ? " while avoiding" : " at home"));
+            c.act(tokei);
+            EXPECT_EQ(menu().isVisible(), c.opensAtHome && !avoiding);
+            if (menu().isVisible())
+                EXPECT_EQ(menu().pos(), tokei.mapToGlobal(tokei.rect().center()));
+            menu().hide();
+        }
+    }
+}
+
+// Wherever the pointer rests on the counter, the widget under it carries the clock's tooltip,
+// and the colon's blink does not change which widget that is: a change would count as the
+// pointer leaving, and the tooltip would never come.
+TEST_F(CounterTest, EveryPointOffersTheClockTooltipWhicheverWayTheColonBlinks)
+{
+    Tokei& tokei = start(0, 5, 0);
+    tokei.tick();  // 9:00:00, remaining 0:05:00: the colon shows
+    std::map<std::pair<int, int>, const QWidget*> firstUnder;
+    for (const char* clock : {"9:00:00", "9:00:01"}) {
+        SCOPED_TRACE(clock);
+        for (int y = 0; y < tokei.height(); ++y) {
+            for (int x = 0; x < tokei.width(); ++x) {
+                QWidget* under = tokei.childAt(x, y);
+                ASSERT_NE(under, nullptr) << x << "," << y;
+                EXPECT_EQ(under->toolTip(), clock) << x << "," << y;
+                EXPECT_EQ(firstUnder.try_emplace({x, y}, under).first->second, under) << x << "," << y;
+            }
+        }
+        tickNextSecond(tokei);  // remaining 0:04:59: the colon hides
     }
 }
 

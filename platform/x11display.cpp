@@ -1,0 +1,29 @@
+#include "platform/real.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+
+namespace zok {
+
+// Qt's X11 back end aborts when it finds no display, with a message about plugins that does
+// not say what is missing; the program says it before Qt starts.
+bool x11DisplayOpens()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return true;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool opened = !xcb_connection_has_error(connection);
+    xcb_disconnect(connection);
+    if (opened)
+        return true;
+    const QByteArray display = qgetenv("DISPLAY");
+    std::fprintf(stderr,
+                 "zok: X11 のディスプレイに接続できません。zok には X11 (Wayland では Xwayland) が必要です。\n"
+                 "zok: cannot connect to an X11 display (%s); zok needs X11, or Xwayland under Wayland.\n",
+                 display.isEmpty() ? "DISPLAY is not set" : ("DISPLAY=" + display).constData());
+    return false;
+}
+
+} // namespace zok
