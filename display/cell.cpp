@@ -29,24 +29,48 @@ QString indexedName(const QString& name, int index)
 
 class AccessibleWithoutCells final : public QAccessibleWidget {
 public:
-    using QAccessibleWidget::QAccessibleWidget;
+    AccessibleWithoutCells(QWidget* widget, QAccessible::Role role, std::function<QString()> name)
+        : QAccessibleWidget(widget, role)
+        , name_(std::move(name))
+    {
+    }
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name ? name_() : QAccessibleWidget::text(kind);
+    }
     int childCount() const override { return 0; }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+private:
+    std::function<QString()> name_;
 };
 
 QAccessibleInterface* timeRowAccessible(const QString&, QObject* object)
 {
     auto* row = qobject_cast<TimeRow*>(object);
-    return row ? accessibleWithoutCells(row, QAccessible::StaticText) : nullptr;
+    return row ? accessibleWithoutCells(row, QAccessible::StaticText, [row] { return row->accessibleText(); }) : nullptr;
 }
 
 } // namespace
 
-QAccessibleInterface* accessibleWithoutCells(QWidget* widget, QAccessible::Role role)
+QAccessibleInterface* accessibleWithoutCells(QWidget* widget, QAccessible::Role role, std::function<QString()> name)
 {
-    return new AccessibleWithoutCells(widget, role);
+    return new AccessibleWithoutCells(widget, role, std::move(name));
+}
+
+// Nothing is worked out while no assistive technology listens, which is nearly always.
+void announceAccessibleName(QWidget* widget, const std::function<QString()>& name, QString& announced)
+{
+    if (!QAccessible::isActive())
+        return;
+    const QString now = name();
+    if (now == announced)
+        return;
+    announced = now;
+    QAccessibleEvent event(widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 Cell::Cell(const QPixmap& image, Border border, QWidget* parent)
@@ -54,6 +78,7 @@ Cell::Cell(const QPixmap& image, Border border, QWidget* parent)
     , image_(&image)
     , border_(border)
 {
+    setAttribute(Qt::WA_OpaquePaintEvent);
     const int edge = border_ == Border::single ? 1 : 0;
     setFixedSize(image.size() + QSize(2 * edge, 2 * edge));
 }
@@ -72,19 +97,33 @@ void Cell::setImage(const QPixmap& image)
     emit imageChanged();
 }
 
-// Painted in device pixels, so that a scaled screen neither loses nor smears a pixel of the
-// art: the glyph at a whole-number scale, centred, and the border filled solid black.
+// Every pixel of the cell is its own: the border and whatever the glyph leaves are filled
+// black, so nothing beneath a cell is painted when it changes.
 void Cell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    const qreal ratio = painter.deviceTransform().m11();
+    if (ratio == std::floor(ratio)) {
+        // A whole-number scale doubles each pixel as it stands.
+        const int edge = border_ == Border::single ? 1 : 0;
+        if (edge)
+            painter.fillRect(rect(), Qt::black);
+        painter.drawPixmap(edge, edge, *image_);
+        return;
+    }
+    paintInDevicePixels(painter);
+}
+
+// On a fractional scale the cell is painted in device pixels, so that no pixel of the art is
+// lost or smeared: the glyph at a whole-number scale, centred, on solid black.
+void Cell::paintInDevicePixels(QPainter& painter) const
+{
     const QTransform toDevice = painter.deviceTransform();
     const QRectF cell = toDevice.mapRect(QRectF(rect()));
     painter.setWorldTransform(toDevice.inverted());
-    if (border_ == Border::single) {
-        // Qt rounds a widget's place and size apart, so the pixels it owns may reach one past
-        // its exact edges; the clip keeps the fill to them.
-        painter.fillRect(cell.toAlignedRect().adjusted(-1, -1, 1, 1), Qt::black);
-    }
+    // Qt rounds a widget's place and size apart, so the pixels it owns may reach one past its
+    // exact edges; the clip keeps the fill to them.
+    painter.fillRect(cell.toAlignedRect().adjusted(-1, -1, 1, 1), Qt::black);
     const QSize size = image_->size() * glyphScale(toDevice.m11());
     const QPointF topLeft = cell.center() - QPointF(size.width(), size.height()) / 2;
     painter.drawPixmap(QRect(topLeft.toPoint(), size), *image_);
@@ -107,9 +146,8 @@ TimeRow::TimeRow(const QString& caption, const QString& name, const QPixmap& dig
     }
     QAccessible::installFactory(timeRowAccessible);
     for (Cell* cell : digits_)
-        connect(cell, &Cell::imageChanged, this, &TimeRow::updateAccessibleText);
+        connect(cell, &Cell::imageChanged, this, &TimeRow::announceName);
     setFixedSize(digits_[5]->geometry().right() + 1, digits_[5]->height());
-    updateAccessibleText();
 }
 
 QString TimeRow::reading() const
@@ -124,9 +162,14 @@ QString TimeRow::reading() const
     return text;
 }
 
-void TimeRow::updateAccessibleText()
+QString TimeRow::accessibleText() const
 {
-    setAccessibleName(caption_ + QLatin1Char(' ') + reading());
+    return caption_ + QLatin1Char(' ') + reading();
+}
+
+void TimeRow::announceName()
+{
+    announceAccessibleName(this, [this] { return accessibleText(); }, announced_);
 }
 
 void DrawPair(GlyphSet set, int value, Cell& tens, Cell& units)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 namespace zok {
 
@@ -35,6 +36,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintInDevicePixels(QPainter& painter) const;
+
     const QPixmap* image_;
     Border border_;
 };
@@ -56,18 +59,25 @@ public:
 
     // What the row reads, digits as shown ("00:05:00"; an unlit digit reads "-").
     QString reading() const;
-    // Sets the accessible name from the caption and the reading; runs whenever a cell's image changes.
-    void updateAccessibleText();
+    // Its name for assistive technology: the caption and the reading ("残り時間 00:05:00").
+    QString accessibleText() const;
 
 private:
+    void announceName();
+
     QString caption_;
+    QString announced_;
     std::array<Cell*, 6> digits_{};
     std::array<Cell*, 2> colons_{};
 };
 
 // What assistive technology sees of a widget that shows cells: one element of the role, named
-// by the widget's accessible name, without the cells, which are pictures the name reads out.
-QAccessibleInterface* accessibleWithoutCells(QWidget* widget, QAccessible::Role role);
+// by the given text, read when asked, without the cells, which are pictures the name reads out.
+QAccessibleInterface* accessibleWithoutCells(QWidget* widget, QAccessible::Role role, std::function<QString()> name);
+
+// Tells assistive technology, when any listens, that the widget's name has changed, unless it
+// was announced already; the name is worked out only then.
+void announceAccessibleName(QWidget* widget, const std::function<QString()>& name, QString& announced);
 
 // The tens cell gets the glyph of value / 10, the units cell that of value % 10.
 void DrawPair(GlyphSet set, int value, Cell& tens, Cell& units);

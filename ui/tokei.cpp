@@ -39,7 +39,8 @@ QString bandColourName(Band band)
 QAccessibleInterface* counterAccessible(const QString&, QObject* object)
 {
     auto* counter = qobject_cast<Tokei*>(object);
-    return counter ? accessibleWithoutCells(counter, QAccessible::Window) : nullptr;
+    return counter ? accessibleWithoutCells(counter, QAccessible::Window, [counter] { return counter->accessibleText(); })
+                   : nullptr;
 }
 
 } // namespace
@@ -225,23 +226,21 @@ void Tokei::paintEvent(QPaintEvent*)
     QPainter(this).drawPixmap(0, 0, Gazou::store().haikei(background_));
 }
 
+// The backgrounds differ only in their edge, two pixels wide: only that is painted again.
 void Tokei::setBackground(int index)
 {
     if (index == background_)
         return;
     background_ = index;
-    update();
+    update(QRegion(rect()) - QRegion(rect().adjusted(2, 2, -2, -2)));
 }
 
-// "残り時間 04:58 黄": the reading and its band. The name changes once a second at most, and
-// only then is it set, so assistive technology hears of no change on the other ticks.
-void Tokei::updateAccessibleText(Band band)
+// "残り時間 04:58 黄": the reading and its band.
+QString Tokei::accessibleText() const
 {
     const QChar shown[] = {digitShown(*ltime_[0]), digitShown(*ltime_[1]), u':', digitShown(*ltime_[2]),
                            digitShown(*ltime_[3])};
-    const QString name = QStringLiteral("残り時間 %1 %2").arg(QString(shown, std::size(shown)), bandColourName(band));
-    if (name != accessibleName())
-        setAccessibleName(name);
+    return QStringLiteral("残り時間 %1 %2").arg(QString(shown, std::size(shown)), bandColourName(count_.band));
 }
 
 ClockReading Tokei::readClock()
@@ -277,7 +276,8 @@ void Tokei::drawDigits(Band band, Hms nokori)
     const bool hoursShown = band == Band::G;
     DrawCounterRow(glyphSetOf(band), hoursShown ? nokori.h : nokori.m, hoursShown ? nokori.m : nokori.s, ltime_,
                    *ltenten_[0]);
-    updateAccessibleText(band);
+    // Heard once a second at most: the name changes with the reading.
+    announceAccessibleName(this, [this] { return accessibleText(); }, announcedName_);
 }
 
 bool Tokei::statusWindowOpen()

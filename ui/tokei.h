@@ -42,6 +42,8 @@ public:
     const QString& kaihi() const { return kaihi_; }
     int backgroundIndexShown() const { return background_; }
     const WorkRect& workrect() const { return workrect_; }
+    // Its name for assistive technology: "残り時間 04:58 黄", the reading and its band.
+    QString accessibleText() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -77,7 +79,6 @@ private:
     void popUpAtCounter();
     void moveToCorner(std::string_view corner);
     void setBackground(int index);
-    void updateAccessibleText(Band band);
 
     Sengen& sengen_;
     Platform& platform_;
@@ -88,6 +89,7 @@ private:
     WorkRect workrect_;
     int background_ = 0;
     std::optional<Hms> tooltipTime_;  // none before the first tick
+    QString announcedName_;
 
     std::array<Cell*, 4> ltime_{};
     std::array<Cell*, 2> ltenten_{};

@@ -2,6 +2,7 @@
 
 #include "display/cell.h"
 
+#include <QAccessible>
 #include <QStringList>
 
 namespace zok::test {
@@ -34,6 +35,12 @@ QString litRow(const char* reading, char set)
     for (const QChar c : QLatin1String(reading))
         cells << QLatin1Char(set) + (c == u':' ? QStringLiteral("tenten") : QString(c));
     return cells.join(QLatin1Char(' '));
+}
+
+QString accessibleNameOf(QWidget& widget)
+{
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&widget);
+    return accessible ? accessible->text(QAccessible::Name) : QString();
 }
 
 QString unlitRow()

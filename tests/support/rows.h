@@ -20,4 +20,7 @@ QString litRow(const char* reading, char set);
 // What rowGlyphs reads for a row of unlit eights and colons.
 QString unlitRow();
 
+// The name assistive technology reads for a widget.
+QString accessibleNameOf(QWidget& widget);
+
 } // namespace zok::test

@@ -1,4 +1,5 @@
 #include "display/cell.h"
+#include "support/rows.h"
 
 #include "display/twips.h"
 
@@ -207,13 +208,13 @@ TEST_F(TimeRowTest, RedrawInAnotherSetLeavesNoColonOfTheOldOne)
 
 TEST_F(TimeRowTest, AccessibleNameFollowsEveryRedraw)
 {
-    EXPECT_EQ(row.accessibleName(), "残り時間 --:--:--");
+    EXPECT_EQ(test::accessibleNameOf(row), "残り時間 --:--:--");
     DrawHmsRow(GlyphSet::y, 0, 5, 0, row);
-    EXPECT_EQ(row.accessibleName(), "残り時間 00:05:00");
+    EXPECT_EQ(test::accessibleNameOf(row), "残り時間 00:05:00");
     EXPECT_EQ(row.reading(), "00:05:00");
     // A pair drawn on its own, as the detonation row is, updates it too.
     DrawPair(GlyphSet::r, 23, row.digit(0), row.digit(1));
-    EXPECT_EQ(row.accessibleName(), "残り時間 23:05:00");
+    EXPECT_EQ(test::accessibleNameOf(row), "残り時間 23:05:00");
 }
 
 } // namespace

@@ -44,14 +44,14 @@ TEST_F(CounterTest, OneHourStartsGreenAndTurnsYellowBelowAnHour)
 {
     Tokei& tokei = start(1, 0, 0);
     EXPECT_EQ(counterReading(tokei), "g0 g1 gtenten g0 g0");
-    EXPECT_EQ(tokei.accessibleName(), "残り時間 01:00 緑");
+    EXPECT_EQ(test::accessibleNameOf(tokei), "残り時間 01:00 緑");
     EXPECT_EQ(tokei.backgroundIndexShown(), 0);
 
     tokei.tick();  // 9:00:00, remaining 1:00:00
     EXPECT_EQ(counterReading(tokei), "g0 g1 gtenten g0 g0");
     tickNextSecond(tokei);  // remaining 0:59:59
     EXPECT_EQ(counterReading(tokei), "y5 y9 hidden y5 y9");
-    EXPECT_EQ(tokei.accessibleName(), "残り時間 59:59 黄");
+    EXPECT_EQ(test::accessibleNameOf(tokei), "残り時間 59:59 黄");
     EXPECT_EQ(tokei.findChild<Cell*>(QStringLiteral("Ltenten(1)"))->glyph().text(), "tenten");
     EXPECT_EQ(tokei.findChild<QWidget*>(QStringLiteral("Image1"))->toolTip(), "9:00:01");
     EXPECT_EQ(tokei.findChild<Cell*>(QStringLiteral("Ltime(2)"))->toolTip(), "9:00:01");
