@@ -78,7 +78,9 @@ Cell::Cell(const QPixmap& image, Border border, QWidget* parent)
     , image_(&image)
     , border_(border)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // A bordered cell covers its own pixels, so nothing beneath it is painted when it changes;
+    // a borderless one lies on its window's background, which is painted with it anyway.
+    setAttribute(Qt::WA_OpaquePaintEvent, border == Border::single);
     const int edge = border_ == Border::single ? 1 : 0;
     setFixedSize(image.size() + QSize(2 * edge, 2 * edge));
 }
@@ -102,16 +104,29 @@ void Cell::setImage(const QPixmap& image)
 void Cell::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    paintAt(painter, QPoint());
+}
+
+void Cell::paintOn(QPainter& windowPainter) const
+{
+    paintAt(windowPainter, pos());
+}
+
+void Cell::paintAt(QPainter& painter, QPoint at) const
+{
     const qreal ratio = painter.deviceTransform().m11();
     if (ratio == std::floor(ratio)) {
         // A whole-number scale doubles each pixel as it stands.
         const int edge = border_ == Border::single ? 1 : 0;
         if (edge)
-            painter.fillRect(rect(), Qt::black);
-        painter.drawPixmap(edge, edge, *image_);
+            painter.fillRect(QRect(at, size()), Qt::black);
+        painter.drawPixmap(at + QPoint(edge, edge), *image_);
         return;
     }
+    painter.save();
+    painter.translate(at);
     paintInDevicePixels(painter);
+    painter.restore();
 }
 
 // On a fractional scale the cell is painted in device pixels, so that no pixel of the art is

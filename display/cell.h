@@ -26,6 +26,10 @@ public:
     const QPixmap* image() const { return image_; }
     GlyphName glyph() const { return Gazou::store().nameOf(image_); }
 
+    // Paints the cell where it stands, with its window's painter: for a window that paints its
+    // cells itself.
+    void paintOn(QPainter& windowPainter) const;
+
     // A tag text the window keeps with the cell (the settings window's clock digits).
     QString tag;
 
@@ -36,6 +40,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintAt(QPainter& painter, QPoint at) const;
     void paintInDevicePixels(QPainter& painter) const;
 
     const QPixmap* image_;

@@ -58,6 +58,8 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
     // focus when the user activates it, for its keyboard menu, never when it appears or moves.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The background picture covers every pixel: nothing is filled beneath it first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     QAccessible::installFactory(counterAccessible);
     const Twips twips = twipsOf(platform.desktop);
     setFixedSize(twips.size(counterWidthTwips, counterHeightTwips));
@@ -107,6 +109,20 @@ void Tokei::buildCells(const Twips& twips)
         ltime_[i]->setObjectName(QStringLiteral("Ltime(%1)").arg(i));
         ltime_[i]->move(twips.point(digitLefts[i], 90));
     }
+
+    // The counter paints its cells itself, in one pass over its background: for a window this
+    // small one painter costs far less than one for each cell. The cells and Image1 keep their
+    // names, tooltips and places, and get no paint events of their own.
+    image1_->setUpdatesEnabled(false);
+    for (Cell* cell : cellsInPaintOrder()) {
+        cell->setUpdatesEnabled(false);
+        connect(cell, &Cell::imageChanged, this, [this, cell] { update(cell->geometry()); });
+    }
+}
+
+std::array<Cell*, 6> Tokei::cellsInPaintOrder() const
+{
+    return {ltenten_[1], ltenten_[0], ltime_[0], ltime_[1], ltime_[2], ltime_[3]};
 }
 
 void Tokei::tick()
@@ -223,16 +239,20 @@ void Tokei::closeEvent(QCloseEvent* event)
 
 void Tokei::paintEvent(QPaintEvent*)
 {
-    QPainter(this).drawPixmap(0, 0, Gazou::store().haikei(background_));
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, Gazou::store().haikei(background_));
+    for (const Cell* cell : cellsInPaintOrder()) {
+        if (!cell->isHidden())
+            cell->paintOn(painter);
+    }
 }
 
-// The backgrounds differ only in their edge, two pixels wide: only that is painted again.
 void Tokei::setBackground(int index)
 {
     if (index == background_)
         return;
     background_ = index;
-    update(QRegion(rect()) - QRegion(rect().adjusted(2, 2, -2, -2)));
+    update();
 }
 
 // "残り時間 04:58 黄": the reading and its band.
@@ -292,7 +312,10 @@ void Tokei::refreshStatusWindow(Band band, Hms nokori, Hms lasttime)
 
 void Tokei::showColonAndBackground(bool colonShown, int background)
 {
-    ltenten_[0]->setVisible(colonShown);
+    if (ltenten_[0]->isHidden() == colonShown) {
+        ltenten_[0]->setVisible(colonShown);
+        update(ltenten_[0]->geometry());
+    }
     setBackground(background);
 }
 

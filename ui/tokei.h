@@ -76,6 +76,7 @@ private:
     void saveSettings() override;
 
     void buildCells(const Twips& twips);
+    std::array<Cell*, 6> cellsInPaintOrder() const;
     void popUpAtCounter();
     void moveToCorner(std::string_view corner);
     void setBackground(int index);
