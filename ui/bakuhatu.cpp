@@ -35,12 +35,17 @@ Bakuhatu::Bakuhatu(Platform& platform)
     command1->setDefault(true);
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
 
-    centreWhenShown(this, platform.desktop);
-    // Topmost before it is mapped, so it comes up above every window, a topmost counter included.
-    platform.desktop.setAlwaysOnTop(this, true);
-    // The desktop draws the user to it and tells of it where the user looks elsewhere.
-    platform.desktop.askForAttention(this);
-    platform.desktop.notify(windowTitle(), QStringLiteral("カウントが終了しました"));
+    centreNow(this, platform.desktop);
+}
+
+// Topmost before it is mapped, so it comes up above every window, a topmost counter included;
+// the desktop draws the user to it and tells of it where the user looks elsewhere.
+void Bakuhatu::explode()
+{
+    platform_.desktop.setAlwaysOnTop(this, true);
+    platform_.desktop.askForAttention(this);
+    platform_.desktop.notify(windowTitle(), QStringLiteral("カウントが終了しました"));
+    show();
 }
 
 void Bakuhatu::closeEvent(QCloseEvent* event)

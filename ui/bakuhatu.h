@@ -7,11 +7,15 @@ namespace zok {
 struct Platform;
 
 // The explosion window shown at zero. It is the last window of the process: however it
-// closes, the program ends at once.
+// closes, the program ends at once. It is built and placed ahead, when the count begins, so
+// that at zero little is left to do but show it.
 class Bakuhatu final : public QDialog {
     Q_OBJECT
 public:
     explicit Bakuhatu(Platform& platform);
+
+    // Zero: the window is made topmost, asks for attention, is told of on the desktop and shows.
+    void explode();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -34,7 +34,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
-            centre();
+            centreNow(window_, desktop_);
             window_->removeEventFilter(this);
             deleteLater();
         }
@@ -42,17 +42,6 @@ protected:
     }
 
 private:
-    // The client area is placed, which leaves no doubt about where the frame goes.
-    void centre()
-    {
-        const WorkRect area = desktop_.workArea();
-        const QMargins margins = desktop_.frameMargins(window_);
-        const QSize frame = window_->size().grownBy(margins);
-        const QPoint frameTopLeft(area.left + (area.right - area.left - frame.width()) / 2,
-                                  area.top + (area.bottom - area.top - frame.height()) / 2);
-        window_->setGeometry(QRect(frameTopLeft + QPoint(margins.left(), margins.top()), window_->size()));
-    }
-
     QWidget* window_;
     Desktop& desktop_;
 };
@@ -62,6 +51,17 @@ private:
 void centreWhenShown(QWidget* window, Desktop& desktop)
 {
     new CentreOnFirstShow(window, desktop);
+}
+
+// The client area is placed, which leaves no doubt about where the frame goes.
+void centreNow(QWidget* window, Desktop& desktop)
+{
+    const WorkRect area = desktop.workArea();
+    const QMargins margins = desktop.frameMargins(window);
+    const QSize frame = window->size().grownBy(margins);
+    const QPoint frameTopLeft(area.left + (area.right - area.left - frame.width()) / 2,
+                              area.top + (area.bottom - area.top - frame.height()) / 2);
+    window->setGeometry(QRect(frameTopLeft + QPoint(margins.left(), margins.top()), window->size()));
 }
 
 } // namespace zok

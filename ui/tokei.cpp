@@ -82,7 +82,11 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
     moveToCorner(sengen.settings.ichi);
     if (sengen.settings.temae)
         setAlwaysOnTop(true);
+    // Built now, so that zero finds it ready to show.
+    explosion_ = std::make_unique<Bakuhatu>(platform);
 }
+
+Tokei::~Tokei() = default;
 
 // Image1 first, so that the cells lie above it; every point of the window belongs to one of them,
 // and none of them handles the mouse, so presses and double-clicks all reach the counter.
@@ -375,7 +379,7 @@ void Tokei::beep()
 
 void Tokei::showExplosion()
 {
-    (new Bakuhatu(platform_))->show();
+    explosion_->explode();
 }
 
 void Tokei::saveSettings()

@@ -7,12 +7,14 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 class QTimer;
 
 namespace zok {
 
+class Bakuhatu;
 class Cell;
 class Sengen;
 class Twips;
@@ -25,6 +27,7 @@ class Tokei final : public QWidget, public CounterPlacement, private TickWindow 
     Q_OBJECT
 public:
     Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu);
+    ~Tokei() override;
 
     // Timer1's 300 ms tick.
     void tick();
@@ -96,6 +99,7 @@ private:
     std::array<Cell*, 2> ltenten_{};
     QWidget* image1_ = nullptr;
     QTimer* timer1_ = nullptr;
+    std::unique_ptr<Bakuhatu> explosion_;
 };
 
 } // namespace zok

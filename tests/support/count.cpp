@@ -27,7 +27,6 @@ void CountFixture::TearDown()
 {
     counter.reset();
     settei.reset();
-    delete topLevelNamed(QStringLiteral("bakuhatu"));
 }
 
 Tokei& CountFixture::start(int hours, int minutes, int seconds)

@@ -21,7 +21,7 @@ public:
 
     void SetUp() override
     {
-        bakuhatu.show();
+        bakuhatu.explode();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&bakuhatu));
     }
 

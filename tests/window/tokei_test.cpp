@@ -38,7 +38,15 @@ void doubleClick(QWidget* target, QPoint at = {})
     QTest::mouseRelease(target, Qt::LeftButton, {}, at);
 }
 
-class CounterTest : public test::CountFixture {};
+class CounterTest : public test::CountFixture {
+protected:
+    // The explosion window, built with the counter, shows.
+    static bool exploded()
+    {
+        const QWidget* bakuhatu = topLevelNamed(QStringLiteral("bakuhatu"));
+        return bakuhatu && bakuhatu->isVisible();
+    }
+};
 
 TEST_F(CounterTest, OneHourStartsGreenAndTurnsYellowBelowAnHour)
 {
@@ -403,7 +411,7 @@ TEST_F(CounterTest, EndOfSummerTimeNeitherEndsNorStretchesTheCount)
     EXPECT_EQ(tokei.findChild<QWidget*>(QStringLiteral("Image1"))->toolTip(), "2:00:00");
     for (int i = 0; i < 58; ++i)
         tickNextSecond(tokei);
-    EXPECT_NE(topLevelNamed(QStringLiteral("bakuhatu")), nullptr) << "one minute after the start";
+    EXPECT_TRUE(exploded()) << "one minute after the start";
 }
 
 // The tick that finds one second left comes back as the second turns; the tick after it
@@ -424,7 +432,7 @@ TEST_F(CounterTest, TheLastTickIsAimedAtTheZeroSecond)
 
     fake.clock.millisecond = 1;
     tickNextSecond(tokei);
-    EXPECT_NE(topLevelNamed(QStringLiteral("bakuhatu")), nullptr) << "the aimed tick explodes";
+    EXPECT_TRUE(exploded()) << "the aimed tick explodes";
     EXPECT_FALSE(timer1->isActive());
 }
 
@@ -453,7 +461,7 @@ TEST_F(CounterTest, ZeroDetonates)
     tokei.tick();
     for (int i = 0; i < 59; ++i)
         tickNextSecond(tokei);
-    EXPECT_EQ(topLevelNamed(QStringLiteral("bakuhatu")), nullptr);
+    EXPECT_FALSE(exploded());
     EXPECT_EQ(fake.desktop.beeps, 0);
     tickNextSecond(tokei);  // 9:01:00
 
@@ -492,7 +500,7 @@ TEST_F(CounterTest, DetonationBeepsBeforeTheExplosionIsShownAndAnnounced)
     std::vector<AtBeep> beeps;
     fake.desktop.onBeep = [&] {
         beeps.push_back({tokei.findChild<QTimer*>(QStringLiteral("Timer1"))->isActive(), tokei.isEnabled(),
-                         topLevelNamed(QStringLiteral("bakuhatu")) != nullptr, dataFileWritten(),
+                         exploded(), dataFileWritten(),
                          fake.desktop.notifications.size(), fake.desktop.attentionCalls.size()});
     };
     for (int i = 0; i < 60; ++i)
@@ -528,7 +536,7 @@ TEST_F(CounterTest, UnreadablePointerAtZeroStillDetonates)
     fake.desktop.pointer.reset();
     tickNextSecond(tokei);
     EXPECT_EQ(sengen.nokori, Hms{});
-    EXPECT_NE(topLevelNamed(QStringLiteral("bakuhatu")), nullptr);
+    EXPECT_TRUE(exploded());
     EXPECT_EQ(tokei.backgroundIndexShown(), 1);
     EXPECT_EQ(tokei.pos(), QPoint(0, 708));
 }
