@@ -18,6 +18,17 @@ bool isEmpty(const WorkRect& area)
     return area.left >= area.right || area.top >= area.bottom;
 }
 
+WorkRect intersection(const WorkRect& a, const WorkRect& b)
+{
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
+}
+
+bool reservesSpace(const Strut& strut)
+{
+    return strut.left > 0 || strut.right > 0 || strut.top > 0 || strut.bottom > 0;
+}
+
 WorkRect lessStrut(WorkRect area, const WorkRect& monitor, RootSize root, const Strut& strut)
 {
     if (strut.left > monitor.left && meets(strut.leftStartY, strut.leftEndY, monitor.top, monitor.bottom))
@@ -68,8 +79,13 @@ std::optional<Strut> strutOf(std::span<const std::uint32_t> partial, std::span<c
     return std::nullopt;
 }
 
-WorkRect monitorWorkArea(const WorkRect& monitor, RootSize root, std::span<const Strut> struts)
+WorkRect monitorWorkArea(const WorkRect& monitor, RootSize root, std::span<const Strut> struts,
+                         const std::optional<WorkRect>& managerWorkArea)
 {
+    if (managerWorkArea && std::none_of(struts.begin(), struts.end(), reservesSpace)) {
+        const WorkRect covered = intersection(monitor, *managerWorkArea);
+        return isEmpty(covered) ? monitor : covered;
+    }
     WorkRect area = monitor;
     for (const Strut& strut : struts) {
         const WorkRect reduced = lessStrut(area, monitor, root, strut);

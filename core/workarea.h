@@ -38,8 +38,11 @@ std::optional<Strut> strutOf(std::span<const std::uint32_t> partial, std::span<c
 
 // The monitor less what the struts reserve on it. Struts that reserve elsewhere on the root,
 // such as a panel on another monitor, leave it alone; struts that would leave nothing of it
-// are ignored.
-WorkRect monitorWorkArea(const WorkRect& monitor, RootSize root, std::span<const Strut> struts);
+// are ignored. Where no window reserves anything, as where the compositor draws the panels
+// itself, the window manager's one work area for the whole root (_NET_WORKAREA) stands
+// instead, as far as it covers the monitor.
+WorkRect monitorWorkArea(const WorkRect& monitor, RootSize root, std::span<const Strut> struts,
+                         const std::optional<WorkRect>& managerWorkArea);
 
 // How Qt maps device pixels to its device-independent pixels on one screen: the screen's
 // top-left corner is the same point in both, and each independent pixel is `ratio` device

@@ -43,6 +43,8 @@ struct Atoms {
     xcb_atom_t clientList;
     xcb_atom_t strutPartial;
     xcb_atom_t strut;
+    xcb_atom_t workArea;
+    xcb_atom_t currentDesktop;
 };
 
 // Interned once, all in one round trip.
@@ -51,7 +53,7 @@ const Atoms& atoms(xcb_connection_t* connection)
     static const Atoms interned = [connection] {
         constexpr std::array names{"_NET_WM_STATE",     "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
                                    "_NET_WM_STATE_ABOVE", "_NET_CLIENT_LIST",         "_NET_WM_STRUT_PARTIAL",
-                                   "_NET_WM_STRUT"};
+                                   "_NET_WM_STRUT",       "_NET_WORKAREA",            "_NET_CURRENT_DESKTOP"};
         std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
         for (std::size_t i = 0; i < names.size(); ++i)
             cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
@@ -60,7 +62,7 @@ const Atoms& atoms(xcb_connection_t* connection)
             const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
             values[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         }
-        return Atoms{values[0], values[1], values[2], values[3], values[4], values[5], values[6]};
+        return Atoms{values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7], values[8]};
     }();
     return interned;
 }
@@ -297,24 +299,46 @@ std::vector<Strut> strutsOf(xcb_connection_t* connection, const std::vector<std:
     return struts;
 }
 
-// The primary monitor less what docks and panels reserve on it, in device pixels. Struts,
-// not _NET_WORKAREA: that is one rectangle for the whole root, wrong for a monitor when
-// another one has a panel of its own. Two round trips.
+// The window manager's work area of the current desktop, from _NET_WORKAREA's four values a
+// desktop and _NET_CURRENT_DESKTOP.
+std::optional<WorkRect> managerWorkArea(const std::vector<std::uint32_t>& areas,
+                                        const std::vector<std::uint32_t>& currentDesktop)
+{
+    if (areas.size() < 4)
+        return std::nullopt;
+    std::size_t first = currentDesktop.empty() ? 0 : std::size_t{currentDesktop.front()} * 4;
+    if (first + 4 > areas.size())
+        first = 0;
+    const auto value = [&](std::size_t i) { return static_cast<std::int32_t>(areas[first + i]); };
+    return rectOf(value(0), value(1), value(2), value(3));
+}
+
+// The primary monitor less what docks and panels reserve on it, in device pixels. Struts
+// first: _NET_WORKAREA is one rectangle for the whole root, wrong for a monitor when another
+// one has a panel of its own. Two round trips.
 WorkRect deviceWorkArea(xcb_connection_t* connection)
 {
     constexpr std::uint32_t mostClients = 4096;
+    constexpr std::uint32_t mostDesktops = 64;
+    const Atoms& names = atoms(connection);
     const xcb_window_t root = rootWindow(connection);
     const PrimaryMonitorQuery monitor(connection, root);
     const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection, root);
     const xcb_get_property_cookie_t clientsCookie =
-        xcb_get_property(connection, 0, root, atoms(connection).clientList, XCB_ATOM_WINDOW, 0, mostClients);
+        xcb_get_property(connection, 0, root, names.clientList, XCB_ATOM_WINDOW, 0, mostClients);
+    const xcb_get_property_cookie_t workAreaCookie =
+        xcb_get_property(connection, 0, root, names.workArea, XCB_ATOM_CARDINAL, 0, 4 * mostDesktops);
+    const xcb_get_property_cookie_t desktopCookie =
+        xcb_get_property(connection, 0, root, names.currentDesktop, XCB_ATOM_CARDINAL, 0, 1);
 
     const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryCookie, nullptr));
     const std::vector<std::uint32_t> clients = propertyValues(connection, clientsCookie, XCB_ATOM_WINDOW);
+    const std::vector<std::uint32_t> workAreas = propertyValues(connection, workAreaCookie, XCB_ATOM_CARDINAL);
+    const std::vector<std::uint32_t> desktop = propertyValues(connection, desktopCookie, XCB_ATOM_CARDINAL);
     const std::optional<WorkRect> primary = monitor.result();
     const RootSize size = geometry ? RootSize{geometry->width, geometry->height} : RootSize{};
     return monitorWorkArea(primary.value_or(rectOf(0, 0, size.width, size.height)), size,
-                           strutsOf(connection, clients, size));
+                           strutsOf(connection, clients, size), managerWorkArea(workAreas, desktop));
 }
 
 // How Qt maps the device pixels of the screen that shows a device point.

@@ -12,6 +12,9 @@
 #   --xinerama              the same two monitors as two X screens joined by Xinerama, no
 #                           RandR; the 1024x768 head at 0,0 comes first, so it is the primary
 #   --xinerama-large-first  as --xinerama with the 1280x1024 head first, at 1024,0
+#   --top-bar               Xvfb 1024x768 and openbox keeping the top 27 pixels free by
+#                           itself, as where the compositor draws its own top bar: no
+#                           window reserves a strut, only _NET_WORKAREA tells of it
 #   --weston                weston's X11 back end in Xvfb 1024x768 with Xwayland and no
 #                           panel; DISPLAY is Xwayland's, XVFB_DISPLAY the Xvfb that shows it
 set -euo pipefail
@@ -39,7 +42,7 @@ stop_session
 [ "$action" = stop ] && exit 0
 
 case $desktop in
-    "" | --two-monitors | --xinerama | --xinerama-large-first | --weston) ;;
+    "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston) ;;
     *) echo "session.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
 
@@ -65,7 +68,8 @@ wait_until() {
 }
 
 wm_ready() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-work_area_ready() { xprop -root _NET_WORKAREA 2>/dev/null | grep -q '0, 0, 1024, 738'; }
+# work_area_ready VALUES: _NET_WORKAREA starts with these values.
+work_area_ready() { xprop -root _NET_WORKAREA 2>/dev/null | grep -q "= $1"; }
 
 # panels_ready COUNT: that many managed windows reserve a strut.
 panels_ready() {
@@ -196,8 +200,9 @@ CONF
 }
 
 # The panel comes after the window manager, which then honours its reserved strip at once.
+# start_openbox [OPTION...]: openbox with these options.
 start_openbox() {
-    openbox >"$files-openbox.log" 2>&1 &
+    openbox "$@" >"$files-openbox.log" 2>&1 &
     started+=("$!")
     wait_until "window manager" wm_ready
 }
@@ -231,7 +236,7 @@ case $desktop in
         start_openbox
         tint2 >"$files-tint2.log" 2>&1 &
         started+=("$!")
-        wait_until "work area of 1024x738 (panel)" work_area_ready
+        wait_until "work area of 1024x738 (panel)" work_area_ready '0, 0, 1024, 738'
         xprop -root _NET_WORKAREA
         ;;
     --two-monitors)
@@ -248,6 +253,17 @@ case $desktop in
         start_xinerama_heads 1280x1024 1024x768 LeftOf
         start_openbox
         start_panels 2
+        ;;
+    --top-bar)
+        start_server Xvfb -screen 0 1024x768x24
+        cat > "$files-openbox.xml" <<CONF
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>27</top><bottom>0</bottom><left>0</left><right>0</right></margins>
+</openbox_config>
+CONF
+        start_openbox --config-file "$files-openbox.xml"
+        wait_until "work area below the top bar" work_area_ready '0, 27, 1024, 741'
         ;;
     --weston)
         start_server Xvfb -screen 0 1024x768x24

@@ -2,9 +2,10 @@
 # Two monitors, 1024x768 at 0,0 and 1280x1024 at 1024,0, with a tint2 panel 30 pixels high
 # at the bottom of each: the counter's corners lie flush in the work area of the primary
 # monitor, above its panel and never on the other monitor, and the return rule takes the
-# midlines of that work area.
-# Usage: monitors_test.sh two-monitors|xinerama|xinerama-large-first, on the session of
-# that desktop.
+# midlines of that work area. One monitor whose top bar only the window manager knows of:
+# the corners lie below the bar.
+# Usage: monitors_test.sh two-monitors|xinerama|xinerama-large-first|top-bar, on the
+# session of that desktop.
 . "$(dirname "$0")/lib.sh"
 
 layout=$1
@@ -13,6 +14,7 @@ version="zok ver.1.00"
 # Work areas (left top right bottom) of each monitor as the primary.
 small_work="0 0 1024 738"
 large_work="1024 0 2304 994"
+below_top_bar="0 27 1024 768"
 
 # set_primary OUTPUT: makes the RandR output the primary monitor.
 set_primary() {
@@ -85,7 +87,9 @@ randr_large_primary_return_rule() {
     returns_when_the_pointer_leaves "$large_work" "1700 600" "500 600"
 }
 
-xinerama_first_head() {
+# home_monitor WORK_AREA INSIDE OUTSIDE: the home corner, the corner commands and the return
+# rule on the monitor of that work area.
+home_monitor() {
     local work=$1 inside=$2 outside=$3
     count_at_home "$work"
     corners_in "$work"
@@ -99,10 +103,14 @@ case $layout in
         run_case "RandR: return rule on the 1280x1024 primary" randr_large_primary_return_rule
         ;;
     xinerama)
-        run_case "Xinerama: the 1024x768 head first" xinerama_first_head "$small_work" "600 400" "600 300"
+        run_case "Xinerama: the 1024x768 head first" home_monitor "$small_work" "600 400" "600 300"
         ;;
     xinerama-large-first)
-        run_case "Xinerama: the 1280x1024 head first" xinerama_first_head "$large_work" "1700 600" "1600 600"
+        run_case "Xinerama: the 1280x1024 head first" home_monitor "$large_work" "1700 600" "1600 600"
+        ;;
+    top-bar)
+        # The midline lies at y 397 of the work area, not at 384 of the monitor.
+        run_case "A top bar without a strut" home_monitor "$below_top_bar" "600 405" "600 390"
         ;;
     *)
         echo "unknown layout $layout" >&2

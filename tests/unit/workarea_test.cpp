@@ -90,7 +90,33 @@ TEST(MonitorWorkArea, EachMonitorLosesOnlyThePanelsOnIt)
          {bottomPanel(1024, 0, 1023), smallPanel}, {0, 0, 1024, 738}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(monitorWorkArea(c.monitor, c.root, c.struts), c.expected) << c.name;
+        EXPECT_EQ(monitorWorkArea(c.monitor, c.root, c.struts, std::nullopt), c.expected) << c.name;
+}
+
+// A top bar drawn by the compositor itself reserves no strut of any window; the window manager
+// tells of it only in its work area for the whole root.
+TEST(MonitorWorkArea, WithoutStrutsTheWindowManagersAreaCoversTheMonitor)
+{
+    struct Case {
+        const char* name;
+        WorkRect monitor;
+        std::vector<Strut> struts;
+        std::optional<WorkRect> managerArea;
+        WorkRect expected;
+    };
+    const Strut nothingReserved{};
+    const Case cases[] = {
+        {"one screen under a top bar", {0, 0, 1024, 768}, {}, WorkRect{0, 27, 1024, 768}, {0, 27, 1024, 768}},
+        {"a window whose strut reserves nothing", small, {nothingReserved}, WorkRect{0, 27, 2304, 1024},
+         {0, 27, 1024, 768}},
+        {"the part over the primary of two", large, {}, WorkRect{0, 27, 2304, 1000}, {1024, 27, 2304, 1000}},
+        {"struts come first, the area of the root is cut by the other monitor's panel", large, {smallPanel},
+         WorkRect{0, 0, 2304, 738}, large},
+        {"an area beside the monitor is ignored", small, {}, WorkRect{1024, 0, 2304, 1024}, small},
+        {"no area at all", small, {}, std::nullopt, small},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(monitorWorkArea(c.monitor, sideBySide, c.struts, c.managerArea), c.expected) << c.name;
 }
 
 TEST(StrutOf, PrefersThePartialStrutAndStretchesTheFullOneAlongWholeEdges)
@@ -117,7 +143,7 @@ TEST(StrutOf, PrefersThePartialStrutAndStretchesTheFullOneAlongWholeEdges)
     EXPECT_EQ(fromFull->topEndX, 2303);
     EXPECT_EQ(fromFull->bottomEndX, 2303);
     // A full strut reaches along every monitor's edges.
-    EXPECT_EQ(monitorWorkArea(large, root, std::vector{*fromFull}), (WorkRect{1024, 3, 2302, 1020}))
+    EXPECT_EQ(monitorWorkArea(large, root, std::vector{*fromFull}, std::nullopt), (WorkRect{1024, 3, 2302, 1020}))
         << "its left strut lies on the other monitor";
 
     const std::uint32_t cut[] = {0, 0, 0, 30};
