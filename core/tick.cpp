@@ -61,8 +61,10 @@ void countdownTick(CountState& state, Hms& kibaku, Hms& nokori, TickWindow& wind
         returnCheck(window);
     if (nokori == Hms{})
         detonate(window);
-    else if (nokori == lastSecond)
+    else if (nokori == lastSecond) {
         window.aimNextTick(1000 - reading.millisecond + boundaryMargin);
+        window.readyExplosion();
+    }
 }
 
 } // namespace zok

@@ -31,6 +31,9 @@ public:
 
     // The next tick comes after the given time instead of the usual interval, once.
     virtual void aimNextTick(int milliseconds) = 0;
+    // The last second: the explosion window is made ready where it is to show, so that zero
+    // has only to show it.
+    virtual void readyExplosion() = 0;
     virtual void stopTimer() = 0;
     virtual void closeStatusWindow() = 0;
     virtual void disableInput() = 0;

@@ -35,17 +35,19 @@ Bakuhatu::Bakuhatu(Platform& platform)
     command1->setDefault(true);
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
 
-    // Placed ahead as well: the window manager's first answer about the frame can take a moment.
-    centreNow(this, platform.desktop);
+    // Placed ahead: the window manager's first answer about the frame can take a moment.
+    place();
+}
+
+void Bakuhatu::place()
+{
+    centreNow(this, platform_.desktop);
 }
 
 // Topmost before it is mapped, so it comes up above every window, a topmost counter included;
 // the desktop draws the user to it and tells of it where the user looks elsewhere.
 void Bakuhatu::explode()
 {
-    // Placed again: monitors and panels may have changed during the count. The frame is known
-    // by now, so this takes no wait.
-    centreNow(this, platform_.desktop);
     platform_.desktop.setAlwaysOnTop(this, true);
     platform_.desktop.askForAttention(this);
     platform_.desktop.notify(windowTitle(), QStringLiteral("カウントが終了しました"));

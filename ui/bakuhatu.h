@@ -14,6 +14,9 @@ class Bakuhatu final : public QDialog {
 public:
     explicit Bakuhatu(Platform& platform);
 
+    // Centred, with its frame, on the work area as it is now: monitors and panels may have
+    // changed since the count began.
+    void place();
     // Zero: the window is made topmost, asks for attention, is told of on the desktop and shows.
     void explode();
 

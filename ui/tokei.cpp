@@ -357,6 +357,11 @@ void Tokei::aimNextTick(int milliseconds)
     timer1_->start(milliseconds);
 }
 
+void Tokei::readyExplosion()
+{
+    explosion_->place();
+}
+
 void Tokei::stopTimer()
 {
     timer1_->stop();

@@ -71,6 +71,7 @@ private:
     std::optional<ScreenPoint> pointerPosition() override;
     void returnHome() override;
     void aimNextTick(int milliseconds) override;
+    void readyExplosion() override;
     void stopTimer() override;
     void closeStatusWindow() override;
     void disableInput() override;

@@ -80,6 +80,7 @@ public:
         calls.push_back("aim");
         aimedAt = milliseconds;
     }
+    void readyExplosion() override { calls.push_back("ready"); }
     void stopTimer() override { calls.push_back("stopTimer"); }
     void closeStatusWindow() override { calls.push_back("closeStatus"); }
     void disableInput() override { calls.push_back("disable"); }
@@ -298,7 +299,7 @@ TEST(Tick, UnreadablePointerAtZeroStillDetonates)
 }
 
 // Only the tick that finds one second left waits for the clock's next second, whatever the
-// phase of the ticks within the second.
+// phase of the ticks within the second, and readies the explosion window meanwhile.
 TEST(Tick, TheLastSecondAimsTheNextTickAtTheTurnOfTheSecond)
 {
     struct Case {
@@ -316,6 +317,7 @@ TEST(Tick, TheLastSecondAimsTheNextTickAtTheTurnOfTheSecond)
         count.window.readings = {{c.now, 0, c.millisecond}};
         countdownTick(count.state, count.kibaku, count.nokori, count.window);
         EXPECT_EQ(count.window.aimedAt, c.aimedAt) << timeText(c.now) << "." << c.millisecond;
+        EXPECT_EQ(count.window.called("ready"), c.aimedAt != -1) << timeText(c.now) << "." << c.millisecond;
     }
 }
 

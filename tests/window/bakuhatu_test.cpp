@@ -82,18 +82,5 @@ TEST_F(ExplosionTest, EscapeDoesNothing)
     EXPECT_TRUE(bakuhatu.isVisible());
 }
 
-// Built when the count begins and shown at zero: centred, with its frame, on the work area of
-// the moment it shows, should the monitors or panels have changed meanwhile.
-TEST(ExplosionPlace, CentredOnTheWorkAreaOfZero)
-{
-    FakePlatform fake;
-    Bakuhatu bakuhatu{fake.platform};
-    fake.desktop.area = {100, 50, 700, 550};
-    fake.desktop.frame = QMargins(1, 20, 1, 1);
-    bakuhatu.explode();
-    // The frame, 132 x 106, lies at 334, 247.
-    EXPECT_EQ(bakuhatu.geometry(), QRect(335, 267, 130, 85));
-}
-
 } // namespace
 } // namespace zok

@@ -436,6 +436,21 @@ TEST_F(CounterTest, TheLastTickIsAimedAtTheZeroSecond)
     EXPECT_FALSE(timer1->isActive());
 }
 
+// Built when the count begins and readied in its last second: centred, with its frame, on the
+// work area as it is then, should the monitors or panels have changed meanwhile.
+TEST_F(CounterTest, TheExplosionShowsCentredOnTheWorkAreaOfTheLastSecond)
+{
+    Tokei& tokei = start(0, 1, 0);
+    tokei.tick();
+    fake.desktop.area = {100, 50, 700, 550};
+    fake.desktop.frame = QMargins(1, 20, 1, 1);
+    for (int i = 0; i < 60; ++i)
+        tickNextSecond(tokei);
+    ASSERT_TRUE(exploded());
+    // The frame, 132 x 106, lies at 334, 247.
+    EXPECT_EQ(topLevelNamed(QStringLiteral("bakuhatu"))->geometry(), QRect(335, 267, 130, 85));
+}
+
 TEST_F(CounterTest, ATickAfterAnAimedOneHasTheUsualInterval)
 {
     Tokei& tokei = start(0, 1, 0);
