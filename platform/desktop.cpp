@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -142,15 +141,12 @@ private:
     {
         constexpr std::uint32_t urgencyFlag = 1u << 8;
         std::array<std::uint32_t, 9> hints{};  // flags first, then the fields they announce
-        const xcb_get_property_cookie_t cookie = xcb_get_property(connection_, 0, nativeWindow(), XCB_ATOM_WM_HINTS,
-                                                                  XCB_ATOM_WM_HINTS, 0, hints.size());
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(connection_, cookie, nullptr);
-        if (reply && reply->format == 32 && reply->type == XCB_ATOM_WM_HINTS) {
-            const auto* values = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-            const std::size_t count = xcb_get_property_value_length(reply) / sizeof(std::uint32_t);
-            std::copy_n(values, std::min(count, hints.size()), hints.begin());
-        }
-        std::free(reply);
+        const std::vector<std::uint32_t> kept =
+            propertyValues(connection_,
+                           xcb_get_property(connection_, 0, nativeWindow(), XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0,
+                                            hints.size()),
+                           XCB_ATOM_WM_HINTS);
+        std::copy_n(kept.begin(), std::min(kept.size(), hints.size()), hints.begin());
         hints[0] |= urgencyFlag;
         xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, nativeWindow(), XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS,
                             32, hints.size(), hints.data());
