@@ -81,11 +81,13 @@ panels_ready() {
 }
 
 # start_server COMMAND...: starts an X server that tells its display number on file
-# descriptor 3 and sets DISPLAY.
+# descriptor 3 and sets DISPLAY. Never reset: a server resets when its last client leaves,
+# and a check that came and went before the window manager connected would drop that
+# connection as it was made.
 start_server() {
     local number
     exec 3<> <(:)
-    "$@" -displayfd 3 -nolisten tcp >/dev/null 2>&1 &
+    "$@" -displayfd 3 -nolisten tcp -noreset >/dev/null 2>&1 &
     started+=("$!")
     read -r -t 20 -u 3 number || give_up "$1 did not start"
     exec 3>&-
@@ -95,7 +97,7 @@ start_server() {
 # Xorg runs on the dummy video driver, without input devices (xdotool drives the server's
 # test devices) and without a console.
 start_xorg() {
-    start_server Xorg -config "$files-xorg.conf" -logfile "$files-xorg.log" -noreset -keeptty -novtswitch
+    start_server Xorg -config "$files-xorg.conf" -logfile "$files-xorg.log" -keeptty -novtswitch
 }
 
 # xorg_modeline WIDTHxHEIGHT: the VESA timing of a mode that the tests use.
