@@ -121,7 +121,9 @@ tooltips_on_the_inactive_counter() {
         done
         [ "$(xdotool getactivewindow)" != "$COUNTER" ] || fail "the counter took the focus"
         read -r x y <<< "$point"
-        xdotool mousemove --window "$COUNTER" "$x" "$y"
+        # Into the counter and one pixel on, as a hand moves it: a warp alone may bring the
+        # window its entry without a motion inside, and only a motion wakes a tooltip.
+        xdotool mousemove --window "$COUNTER" "$((x - 1))" "$y" mousemove --window "$COUNTER" "$x" "$y"
         tip=$(wait_override_redirect "$ZOK_PID")
         read -r tip_x tip_y _ < <(client_geometry "$tip")
         [ $((tip_x - x)) -ge 0 ] && [ $((tip_x - x)) -le 40 ] && [ $((tip_y - y)) -ge 0 ] && [ $((tip_y - y)) -le 40 ] ||
