@@ -112,6 +112,10 @@ tooltips_on_the_inactive_counter() {
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load FALSE LU n
     start_count "$folder" "${one_minute[@]}"
+    # The settings window's focus leaves the program a moment after the window has gone (Qt
+    # waits 100 ms for a focus to come back), and that change puts a coming tooltip to sleep
+    # as a key press would: the pointer comes to rest after it.
+    sleep 0.5
     for point in "10 15" "32 15"; do
         xdotool mousemove 600 400
         deadline=$((SECONDS + ZOK_WAIT))
