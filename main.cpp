@@ -3,6 +3,7 @@
 #include "app/files.h"
 #include "app/sengen.h"
 #include "app/start.h"
+#include "display/pictures.h"
 #include "platform/real.h"
 #include "ui/fonts.h"
 #include "ui/helpviewer.h"
@@ -16,8 +17,9 @@
 
 namespace {
 
-// --help and --version answer without a display; a bad option gets the usage and status 2.
-int answerCommandLine(zok::CommandLine request)
+// --help and --version answer without a display; a bad command line gets a line that names
+// what is wrong, the usage and status 2.
+int answerCommandLine(zok::CommandLine request, int argc, const char* const argv[])
 {
     switch (request) {
     case zok::CommandLine::help:
@@ -30,6 +32,7 @@ int answerCommandLine(zok::CommandLine request)
     case zok::CommandLine::run:
         break;
     }
+    std::fputs(zok::complaintText(argc, argv).c_str(), stderr);
     std::fputs(zok::usageText().c_str(), stderr);
     return 2;
 }
@@ -39,7 +42,7 @@ int answerCommandLine(zok::CommandLine request)
 int main(int argc, char* argv[])
 {
     if (const zok::CommandLine request = zok::readCommandLine(argc, argv); request != zok::CommandLine::run)
-        return answerCommandLine(request);
+        return answerCommandLine(request, argc, argv);
 
     zok::preferX11Backend();
     if (!zok::x11DisplayOpens())
@@ -52,7 +55,7 @@ int main(int argc, char* argv[])
 
     zok::SystemClock clock;
     zok::QtDesktop desktop;
-    zok::MessageBoxes dialogs;
+    zok::MessageBoxes dialogs(zok::programIcon());
     zok::HelpViewer help;
     zok::SelectionInstance instance;
     zok::EventLoopEnd end;

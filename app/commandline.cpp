@@ -4,6 +4,15 @@
 
 namespace zok {
 
+namespace {
+
+bool isOption(std::string_view argument)
+{
+    return argument == "--help" || argument == "--version";
+}
+
+} // namespace
+
 CommandLine readCommandLine(int argc, const char* const argv[])
 {
     if (argc <= 1)
@@ -16,6 +25,16 @@ CommandLine readCommandLine(int argc, const char* const argv[])
     if (option == "--version")
         return CommandLine::version;
     return CommandLine::bad;
+}
+
+// The first argument that is wrong: the first one unless it is an option, else the one after it.
+std::string complaintText(int argc, const char* const argv[])
+{
+    const std::string_view first = argv[1];
+    const std::string_view wrong = isOption(first) && argc > 2 ? argv[2] : first;
+    const bool unknownOption = wrong.starts_with('-') && !isOption(wrong);
+    return std::string("zok: ") + (unknownOption ? "unknown option '" : "unexpected argument '") +
+           std::string(wrong) + "'\n";
 }
 
 std::string usageText()

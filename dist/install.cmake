@@ -20,12 +20,27 @@ add_custom_command(OUTPUT ${icon_files}
     DEPENDS iconsizes
     VERBATIM)
 
+# The project has no address of its own to give: the package's maintainer is whoever builds it,
+# named as Debian's tools name them (DEBFULLNAME, DEBEMAIL), else the building account here.
+if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
+    set(zok_maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
+else()
+    execute_process(COMMAND id -un OUTPUT_VARIABLE builder OUTPUT_STRIP_TRAILING_WHITESPACE)
+    cmake_host_system_information(RESULT host QUERY FQDN)
+    set(zok_maintainer "${builder} <${builder}@${host}>")
+endif()
+configure_file(${dist_source}/changelog.in ${dist_build}/changelog.signed @ONLY)
+
 # Manual page and changelog compressed without a time stamp, so that the package is reproducible.
 foreach(name zok.1 changelog)
+    set(source ${dist_source}/${name})
+    if(name STREQUAL "changelog")
+        set(source ${dist_build}/changelog.signed)
+    endif()
     add_custom_command(OUTPUT ${dist_build}/${name}.gz
-        COMMAND ${CMAKE_COMMAND} -E copy ${dist_source}/${name} ${dist_build}/${name}
+        COMMAND ${CMAKE_COMMAND} -E copy ${source} ${dist_build}/${name}
         COMMAND ${GZIP} -9nf ${dist_build}/${name}
-        DEPENDS ${dist_source}/${name}
+        DEPENDS ${source}
         VERBATIM)
 endforeach()
 add_custom_target(dist_files ALL DEPENDS ${icon_files} ${dist_build}/zok.1.gz ${dist_build}/changelog.gz)
@@ -38,6 +53,7 @@ string(STRIP "${license_body}" license_body)
 string(REPLACE "\n\n" "\n.\n" license_body "${license_body}")
 string(REPLACE "\n" "\n " license_body " ${license_body}")
 configure_file(${dist_source}/copyright.in ${dist_build}/copyright @ONLY)
+
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 
 # Debian's hardening: the whole global offset table read-only once the program has started.
@@ -56,15 +72,15 @@ install(FILES ${dist_build}/copyright ${dist_build}/changelog.gz DESTINATION ${C
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zok)
 set(CPACK_PACKAGE_VENDOR "The zok developers")
-set(CPACK_PACKAGE_CONTACT "The zok developers <zok@example.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL https://www.example.org/zok/)
+set(CPACK_PACKAGE_CONTACT "${zok_maintainer}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "countdown timer in the guise of a time bomb")
 set(CPACK_PACKAGE_DESCRIPTION [=[
 zok counts down a duration of up to 23:59:59, set with three scroll bars.
 A small counter sits in a corner of the desktop and shows the time left in
 green, yellow and red seven-segment digits; a double-click sends it to
-another corner, out of the mouse pointer's way. At zero it beeps and an
-explosion window appears. The user interface is in Japanese.]=])
+another corner, out of the mouse pointer's way. At zero it plays the
+desktop's alarm sound, an explosion window appears and the desktop shows a
+notification. The user interface is in Japanese.]=])
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

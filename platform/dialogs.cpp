@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include <utility>
+
 namespace zok {
 
 namespace {
@@ -21,9 +23,15 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
 
 } // namespace
 
+MessageBoxes::MessageBoxes(QIcon windowIcon)
+    : windowIcon_(std::move(windowIcon))
+{
+}
+
 void MessageBoxes::message(MessageIcon icon, const QString& caption, const QString& text)
 {
     QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok);
+    box.setWindowIcon(windowIcon_);
     box.exec();
 }
 

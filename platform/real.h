@@ -3,6 +3,7 @@
 #include "platform/seams.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QIcon>
 #include <QObject>
 
 #include <cstdint>
@@ -48,9 +49,14 @@ private:
     bool movesIgnored_ = false;
 };
 
+// Each box carries the given window icon, the program's, as its other windows do.
 class MessageBoxes final : public Dialogs {
 public:
+    explicit MessageBoxes(QIcon windowIcon);
     void message(MessageIcon icon, const QString& caption, const QString& text) override;
+
+private:
+    QIcon windowIcon_;
 };
 
 // One copy per X screen, by the rule window managers follow: the copy whose window owns

@@ -1,38 +1,66 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing zok need, and the extra
-# packages named on the command line (the benchmark names its own).
-# Does nothing when they are all present.
-# Usage: install-deps.sh [PACKAGE...]
+# Installs the Debian packages that zok needs, and the extra packages named on the command
+# line (the benchmark names its own; a path to a .deb file installs that file, again if it is
+# installed already). Does nothing when they are all present. Runs as root, or as a user
+# through sudo; waits while another program holds the package manager's lock.
+# Usage: install-deps.sh [--build] [PACKAGE|./FILE.deb...]
+#   (default)  what building, running and testing zok need
+#   --build    only what building zok, making its package and running it need
 set -euo pipefail
 
-packages=(
-    cmake ninja-build g++ pkg-config
+build_packages=(
+    cmake ninja-build g++ pkg-config dpkg-dev file
     qt6-base-dev qt6-base-dev-tools libxcb1-dev libxcb-randr0-dev libxcb-xinerama0-dev
+    libcanberra-dev libcanberra-pulse sound-theme-freedesktop fonts-ipafont-gothic
+)
+test_packages=(
     libgtest-dev libgmock-dev
-    fonts-ipafont-gothic
     xvfb xauth openbox tint2 xdotool x11-utils imagemagick faketime tzdata xclip
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils weston xwayland
     dbus at-spi2-core python3-pyatspi
-    dpkg-dev file desktop-file-utils appstream lintian man-db
+    desktop-file-utils appstream lintian man-db
     clang libclang-rt-14-dev
-    libcanberra-dev libcanberra-pulse sound-theme-freedesktop
     pulseaudio pulseaudio-utils dbus-daemon python3-dbus python3-gi x11-xkb-utils
-    "$@"
 )
 
+packages=("${build_packages[@]}" "${test_packages[@]}")
+if [ "${1:-}" = --build ]; then
+    packages=("${build_packages[@]}")
+    shift
+fi
+
 missing=()
-for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+for package in "${packages[@]}" "$@"; do
+    if [[ $package == */* ]] ||
+        ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
         missing+=("$package")
     fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
-sudo=""
+as_root=()
 if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null || { echo "Run as root or install sudo to install: ${missing[*]}" >&2; exit 1; }
-    sudo=sudo
+    as_root=(sudo)
 fi
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# How long to wait for another program (an update, a software centre) to let go of apt.
+lock_wait=900
+
+# The package lists' lock is not covered by dpkg's lock timeout: wait for it here.
+update_lists() {
+    local waited=0
+    until "${as_root[@]}" apt-get update -q 2>"${TMPDIR:-/tmp}/zok-apt-update.log"; do
+        if ! grep -q 'Could not get lock' "${TMPDIR:-/tmp}/zok-apt-update.log" || [ "$waited" -ge "$lock_wait" ]; then
+            cat "${TMPDIR:-/tmp}/zok-apt-update.log" >&2
+            exit 1
+        fi
+        echo "Waiting for another program to release the package lists..."
+        sleep 5
+        waited=$((waited + 5))
+    done
+}
+
+echo "Installing: ${missing[*]}"
+update_lists
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=$lock_wait install -y \
+    --no-install-recommends --reinstall "${missing[@]}"

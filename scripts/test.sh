@@ -3,26 +3,53 @@
 # kill test of saves in build/, the level-1 and level-2 tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-asan/, and a minute of fuzzing of the data file reader
 # in build-fuzz/. Arguments go to each ctest. Fails when any of them fails.
+# The tests run side by side, as many at once as ZOK_TEST_JOBS says (twice the processors by
+# default: the desktop tests mostly wait on their windows). The sanitizer and fuzzer builds are
+# made at low priority while the desktop tests run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
+jobs=${ZOK_TEST_JOBS:-$(($(nproc) * 2))}
+logs=$PWD/build/test-logs
 failed=()
-# run_tests FOLDER: runs the tests of a build folder, recording a failure.
+# run_tests FOLDER [ARG...]: runs the tests of a build folder, recording a failure.
 run_tests() {
-    (cd "$1" && ctest --output-on-failure "${@:2}") || failed+=("$1")
+    echo "==> tests in $1"
+    (cd "$1" && ctest --output-on-failure -j "$jobs" "${@:2}") || failed+=("$1")
 }
 
+# The sanitizer build makes the level-1 and level-2 programs alone, the fuzzer build the
+# fuzzer alone.
+build_checks() {
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_SANITIZE=ON
+    cmake --build build-asan --target unit_and_window_tests
+    cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
+    cmake --build build-fuzz
+}
+
+echo "==> building build/"
 scripts/build.sh
+mkdir -p "$logs"
+echo "==> building build-asan/ and build-fuzz/ in the background (log: $logs/checks-build.log)"
+nice -n 15 bash -c "$(declare -f build_checks); set -euo pipefail; build_checks" > "$logs/checks-build.log" 2>&1 &
+checks_build=$!
+
 run_tests build "$@"
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_SANITIZE=ON >/dev/null
-cmake --build build-asan
+echo "==> waiting for build-asan/ and build-fuzz/"
+if ! wait "$checks_build"; then
+    tail -n 40 "$logs/checks-build.log" >&2
+    echo "building the sanitizer or fuzzer tests failed" >&2
+    exit 1
+fi
+# The fuzzer's minute runs beside the sanitizer tests, on a processor of its own.
+echo "==> tests in build-fuzz, beside those in build-asan (log: $logs/fuzz.log)"
+(cd build-fuzz && ctest --output-on-failure "$@") > "$logs/fuzz.log" 2>&1 &
+fuzz=$!
 run_tests build-asan "$@"
-
-cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build build-fuzz
-run_tests build-fuzz "$@"
+wait "$fuzz" || failed+=(build-fuzz)
+cat "$logs/fuzz.log"
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "tests failed in: ${failed[*]}" >&2

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -62,6 +63,10 @@ void HelpViewer::build()
     layout->addLayout(buttons);
     layout->addWidget(browser_);
     window_->resize(560, 480);
+
+    // Esc closes the help window, as it does every other window of the program.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window_);
+    QObject::connect(escape, &QShortcut::activated, window_, &QWidget::close);
 }
 
 namespace {

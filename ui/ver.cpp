@@ -23,9 +23,9 @@ struct Contact {
     const char* value;
 };
 
-constexpr std::array<Contact, 3> contacts{{
-    {"ホームページアドレス", "https://www.example.org/zok/"},
-    {"メールアドレス", "zok@example.org"},
+// The maker's contacts; there is no web page or mail address to give, so the list leaves
+// them out rather than show an address that reaches no one.
+constexpr std::array<Contact, 1> contacts{{
     {"ニフティサーブID", "ZOK00000"},
 }};
 

@@ -66,16 +66,6 @@ CONFIG
     wait_until "watch of the X bell" test -e "$CASE_DIR/xkbevd.watching"
 }
 
-# wait_until WHAT COMMAND...: polls the command for up to ZOK_WAIT seconds.
-wait_until() {
-    local what=$1 deadline=$((SECONDS + ZOK_WAIT))
-    shift
-    until "$@" > /dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "no $what after ${ZOK_WAIT}s"
-        sleep 0.1
-    done
-}
-
 # The urgency flag of the window's WM_HINTS, as xprop reads it out.
 assert_urgent() {
     xprop -id "$1" WM_HINTS | grep -q 'urgency hint bit is set' ||
@@ -92,8 +82,7 @@ count_to_zero() {
     local folder
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load FALSE LU n
-    start_count "$folder" "${one_minute[@]}"
-    BAKUHATU=$(ZOK_WAIT=75 wait_window 爆発!! "$ZOK_PID")
+    count_to_zero_across_midnight "$folder"
 }
 
 # The program's only windows are the disabled counter and the explosion window.

@@ -48,13 +48,17 @@ settings_window_bars_and_rows() {
     assert_no_unnamed_leaves "$tree"
 }
 
+counter_named_red() {
+    dump tree zok | grep -c '^  frame "残り時間 00:[0-5][0-9] 赤" 0$' > /dev/null
+}
+
 counter_window_named_by_its_reading() {
     local folder tree changes
     start_accessibility_bus
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load FALSE LU n
     start_count "$folder" "${one_minute[@]}"
-    sleep 1
+    wait_until "counter window named by its red reading" counter_named_red
     tree=$(dump tree zok)
     grep -q '^  frame "残り時間 00:[0-5][0-9] 赤" 0$' <<< "$tree" ||
         fail "no counter window named by its red reading in:"$'\n'"$tree"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The command line of the real program, with no display at all: --help and --version answer
-# on standard output with status 0, anything else gets the usage on standard error and 2.
+# on standard output with status 0, anything else gets a line naming the wrong argument and
+# the usage on standard error, and 2.
 . "$(dirname "$0")/lib.sh"
 
 # answers EXPECTED_STATUS STDOUT_PATTERN STDERR_PATTERN ARG...: runs zok without a display.
@@ -16,6 +17,6 @@ answers() {
 
 run_case "--version" answers 0 '^zok 1\.0$' '^$' --version
 run_case "--help" answers 0 '^Usage: zok \[--help \| --version\]' '^$' --help
-run_case "an unknown option" answers 2 '^$' '^Usage: zok' --frobnicate
-run_case "an argument after an option" answers 2 '^$' '^Usage: zok' --version extra
+run_case "an unknown option" answers 2 '^$' $'^zok: unknown option \'--frobnicate\'\nUsage: zok' --frobnicate
+run_case "an argument after an option" answers 2 '^$' $'^zok: unexpected argument \'extra\'\nUsage: zok' --version extra
 finish_cases

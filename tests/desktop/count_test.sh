@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The count in the real program: the counter in its home corner of the work area and out
 # of the taskbar, avoidance and return, the popup menu's corner and always-on-top commands,
-# its tooltips and its popup menu from the keyboard, a whole count across midnight to the
-# explosion window, and a clock change during a count.
+# its tooltips and its popup menu from the keyboard, a count across midnight to the explosion
+# window, a real minute's count across the end of summer time, and a clock change during a count.
 . "$(dirname "$0")/lib.sh"
 
 version="zok ver.1.00"
@@ -11,12 +11,20 @@ wm_state() {
     xprop -id "$1" _NET_WM_STATE
 }
 
+has_state() {
+    wm_state "$1" | grep -q "_NET_WM_STATE_$2"
+}
+
+has_no_state() {
+    ! has_state "$@"
+}
+
 assert_state() {
-    wm_state "$1" | grep -q "_NET_WM_STATE_$2" || fail "$3: no $2 in $(wm_state "$1")"
+    has_state "$1" "$2" || fail "$3: no $2 in $(wm_state "$1")"
 }
 
 assert_no_state() {
-    ! wm_state "$1" | grep -q "_NET_WM_STATE_$2" || fail "$3: $2 in $(wm_state "$1")"
+    has_no_state "$1" "$2" || fail "$3: $2 in $(wm_state "$1")"
 }
 
 appears_in_home_corner() {
@@ -34,7 +42,7 @@ appears_in_home_corner() {
 # avoids HOME MODE AWAY POINTER_INSIDE POINTER_OUTSIDE: a double-click sends the counter
 # by the table; it stays while the pointer is in the home quarter and returns once it leaves.
 avoids() {
-    local home=$1 mode=$2 away=$3 inside=$4 outside=$5 folder home_place seen_frame=no x y
+    local home=$1 mode=$2 away=$3 inside=$4 outside=$5 folder home_place x y
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load FALSE "$home" "$mode"
     start_count "$folder" "${one_minute[@]}"
@@ -44,13 +52,10 @@ avoids() {
     wait_geometry "$COUNTER" "$away 66 30" "counter avoiding from $home by $mode"
     # shellcheck disable=SC2086
     xdotool mousemove $inside
-    # Over a second the avoiding backgrounds alternate: the yellow frame, then plain black.
+    # Each second the avoiding backgrounds alternate: the yellow frame, then plain black.
     read -r x y _ < <(client_geometry "$COUNTER")
-    for _ in 1 2 3 4 5 6; do
-        [ "$(pixel "$x" "$y")" = FFFF00 ] && seen_frame=yes
-        sleep 0.2
-    done
-    assert_eq yes "$seen_frame" "yellow frame while avoiding"
+    wait_until "yellow frame while avoiding" pixel_is "$x" "$y" FFFF00
+    wait_counter_tick
     assert_eq "$away 66 30" "$(client_geometry "$COUNTER")" "counter with the pointer in the home quarter"
 
     # shellcheck disable=SC2086
@@ -88,14 +93,12 @@ always_on_top() {
 
     popup
     xdotool key t
-    sleep 0.3
-    assert_no_state "$COUNTER" ABOVE "counter after the first toggle"
+    wait_until "counter without ABOVE after the first toggle" has_no_state "$COUNTER" ABOVE
     assert_data_file "$folder" "$version" load FALSE LU n
 
     popup
     xdotool key t
-    sleep 0.3
-    assert_state "$COUNTER" ABOVE "counter after the second toggle"
+    wait_until "counter with ABOVE after the second toggle" has_state "$COUNTER" ABOVE
     assert_data_file "$folder" "$version" load TRUE LU n
 
     popup
@@ -112,27 +115,35 @@ tooltips_on_the_inactive_counter() {
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load FALSE LU n
     start_count "$folder" "${one_minute[@]}"
-    # The settings window's focus leaves the program a moment after the window has gone (Qt
-    # waits 100 ms for a focus to come back), and that change puts a coming tooltip to sleep
-    # as a key press would: the pointer comes to rest after it.
-    sleep 0.5
     for point in "10 15" "32 15"; do
-        xdotool mousemove 600 400
+        read -r x y <<< "$point"
+        # The settings window's focus leaves the program a moment after the window has gone (Qt
+        # waits 100 ms for a focus to come back), and that change puts a coming tooltip to
+        # sleep as a key press would: the pointer comes to rest again, as a hand does.
         deadline=$((SECONDS + ZOK_WAIT))
-        while [ -n "$(override_redirect_windows "$ZOK_PID")" ]; do
-            [ "$SECONDS" -lt "$deadline" ] || fail "a tooltip stays with the pointer off the counter"
-            sleep 0.05
+        until tip=$(rest_pointer_on_counter "$x" "$y"); do
+            [ "$SECONDS" -lt "$deadline" ] || fail "no tooltip at $x,$y on the counter within ${ZOK_WAIT}s"
         done
         [ "$(xdotool getactivewindow)" != "$COUNTER" ] || fail "the counter took the focus"
-        read -r x y <<< "$point"
-        # Into the counter and one pixel on, as a hand moves it: a warp alone may bring the
-        # window its entry without a motion inside, and only a motion wakes a tooltip.
-        xdotool mousemove --window "$COUNTER" "$((x - 1))" "$y" mousemove --window "$COUNTER" "$x" "$y"
-        tip=$(wait_override_redirect "$ZOK_PID")
         read -r tip_x tip_y _ < <(client_geometry "$tip")
         [ $((tip_x - x)) -ge 0 ] && [ $((tip_x - x)) -le 40 ] && [ $((tip_y - y)) -ge 0 ] && [ $((tip_y - y)) -le 40 ] ||
             fail "tooltip at $tip_x,$tip_y for the pointer at $x,$y"
     done
+}
+
+# rest_pointer_on_counter X Y: the pointer off the counter until no tooltip shows, then on it
+# at X,Y; prints the tooltip's id once one shows, or fails after two seconds.
+rest_pointer_on_counter() {
+    xdotool mousemove 600 400
+    wait_until "end of the tooltip with the pointer off the counter" no_override_redirect_window
+    # Into the counter and one pixel on, as a hand moves it: a warp alone may bring the
+    # window its entry without a motion inside, and only a motion wakes a tooltip.
+    xdotool mousemove --window "$COUNTER" "$(($1 - 1))" "$2" mousemove --window "$COUNTER" "$1" "$2"
+    ZOK_WAIT=2 wait_override_redirect "$ZOK_PID" 2> /dev/null
+}
+
+no_override_redirect_window() {
+    [ -z "$(override_redirect_windows "$ZOK_PID")" ]
 }
 
 # The counter takes the focus when the user activates it; then Shift+F10 opens its popup menu
@@ -162,46 +173,63 @@ closing_the_counter_ends_at_once() {
     printf '%s\n' "$version" load FALSE LD h | cmp -s - "$folder/zokdata.dat" || fail "closing the counter wrote the data file"
 }
 
-# One minute from 23:59:3x: midnight passes without a message, the explosion window comes
-# up above the topmost counter, and the detonation saves the file (LF lines become CR LF).
+# A count across midnight: midnight passes without a message, the explosion window comes up
+# above the topmost counter, and the detonation saves the file (LF lines become CR LF).
 count_to_the_explosion() {
-    local folder bakuhatu stacking
+    local folder stacking
     folder=$(new_program_folder)
     printf '%s\n' "$version" load TRUE RU d > "$folder/zokdata.dat"
-    FAKETIME="@2030-06-01 23:59:30" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$(faketime_library) \
-        start_count "$folder" "${one_minute[@]}"
-    assert_counts_one_minute
+    count_to_zero_across_midnight "$folder"
     assert_state "$COUNTER" ABOVE "counter with TRUE"
-
-    bakuhatu=$(ZOK_WAIT=75 wait_window 爆発!! "$ZOK_PID")
-    assert_state "$bakuhatu" ABOVE "explosion window"
-    assert_centred "$bakuhatu"
-    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep -n . | grep -iE "$(printf '0x%x|0x%x' "$COUNTER" "$bakuhatu")")
-    [ "$(echo "$stacking" | tail -n 1 | cut -d: -f2)" = "$(printf '0x%x' "$bakuhatu")" ] ||
+    assert_state "$BAKUHATU" ABOVE "explosion window"
+    assert_centred "$BAKUHATU"
+    stacking=$(xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' | tr ' ' '\n' | grep -n . | grep -iE "$(printf '0x%x|0x%x' "$COUNTER" "$BAKUHATU")")
+    [ "$(echo "$stacking" | tail -n 1 | cut -d: -f2)" = "$(printf '0x%x' "$BAKUHATU")" ] ||
         fail "explosion window below the counter: $stacking"
     [ "$(visible_windows "$ZOK_PID" | wc -l)" -eq 2 ] || fail "more than the counter and the explosion: $(visible_captions "$ZOK_PID")"
     assert_data_file "$folder" "$version" load TRUE RU d
 
-    dismiss "$bakuhatu"
+    dismiss "$BAKUHATU"
     wait_exit "$ZOK_PID"
     assert_eq 0 "$ZOK_EXIT" "exit status after the explosion window"
 }
 
-# Summer time ends during a count of one minute: at 03:00 CEST the clock shows 02:00 CET.
-# The count goes on without a message and explodes one real minute after its start.
+# now_ms: the real clock in milliseconds.
+now_ms() {
+    echo $(($(date +%s%N) / 1000000))
+}
+
+# The one count on the real passing of time. Summer time ends during a count of one minute: at
+# 03:00 CEST the clock shows 02:00 CET. The count goes on without a message and explodes in
+# the second at which its minute has passed: the duration is added to the settings window's
+# clock, which shows the second of the press or the one before it (it redraws every 400 ms),
+# and the explosion window shows within that second, give or take a second for the window
+# manager and this poll on a busy machine.
 count_across_the_end_of_summer_time() {
-    local folder start bakuhatu
+    local folder start settei pressed exploded earliest latest
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load FALSE LU n
-    # 2026-10-25 02:59:30 CEST, given as seconds from now: a local time of that night is ambiguous.
+    # 2026-10-25 02:59:30 CEST, given as whole seconds from now, so that the fake clock's
+    # seconds turn with the real ones: a local time of that night is ambiguous.
     start=$(date -d "2026-10-25 00:59:30 UTC" +%s)
-    TZ=Europe/Berlin FAKETIME="+$((start - $(date +%s)))" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-        LD_PRELOAD=$(faketime_library) start_count "$folder" "${one_minute[@]}"
-    local started=$SECONDS
-    bakuhatu=$(ZOK_WAIT=75 wait_window 爆発!! "$ZOK_PID")
+    TZ=Europe/Berlin FAKETIME="$(printf '%+d' $((start - $(date +%s))))" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        LD_PRELOAD=$(faketime_library) start_zok "$folder"
+    settei=$(wait_window zok "$ZOK_PID")
+    wait_settings_ticked "$settei"
+    activate "$settei"
+    pressed=$(now_ms)
+    xdotool key --clearmodifiers "${one_minute[@]}" Return
+    wait_gone "$settei"
+    earliest=$(((pressed / 1000 - 1 + 60) * 1000))
+    latest=$(((pressed / 1000 + 61 + 1) * 1000))
+    until [ -n "$(xdotool search --onlyvisible --pid "$ZOK_PID" --name '^爆発!!$' 2>/dev/null)" ]; do
+        [ "$(now_ms)" -lt "$latest" ] || fail "no explosion within the second after the minute (pressed at $pressed ms)"
+        sleep 0.05
+    done
+    exploded=$(now_ms)
+    [ "$exploded" -ge "$earliest" ] || fail "exploded $((exploded - pressed)) ms after the press, before the minute had passed"
     [ "$(visible_windows "$ZOK_PID" | wc -l)" -eq 2 ] || fail "more than the counter and the explosion: $(visible_captions "$ZOK_PID")"
-    [ $((SECONDS - started)) -ge 55 ] || fail "exploded after $((SECONDS - started)) s, not a minute"
-    dismiss "$bakuhatu"
+    dismiss "$(wait_window 爆発!! "$ZOK_PID")"
     wait_exit "$ZOK_PID"
     assert_eq 0 "$ZOK_EXIT" "exit status after the explosion window"
 }

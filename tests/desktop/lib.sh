@@ -160,10 +160,29 @@ start_count() {
 begin_count() {
     local settei=$1
     shift
-    sleep 1  # the bars take input from the window's first tick on
+    wait_settings_ticked "$settei"
     press "$settei" "$@" Return
     wait_gone "$settei"
     COUNTER=$(wait_window zok "$ZOK_PID")
+}
+
+# wait_settings_ticked SETTINGS_WINDOW: waits for the window's first tick, from which on the
+# bars take input: it lights the current-time row, whose digits are the only green ones.
+wait_settings_ticked() {
+    local deadline=$((SECONDS + ZOK_WAIT))
+    until window_shows_colour "$1" 00FF00; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "the settings window's clock shows no time after ${ZOK_WAIT}s"
+        sleep 0.05
+    done
+}
+
+# window_shows_colour WINDOW RRGGBB: a pixel of the window's client area has that colour.
+window_shows_colour() {
+    local x y w h
+    read -r x y w h < <(client_geometry "$1")
+    # grep reads to the end: a pipe closed early would fail the pipeline.
+    DISPLAY=$SCREEN_DISPLAY import -window root -crop "${w}x$h+$x+$y" +repage -depth 8 txt:- 2>/dev/null |
+        grep -ci "#$2" > /dev/null
 }
 
 one_minute=(Tab Down)
@@ -188,6 +207,23 @@ assert_counts_one_minute() {
     assert_eq 808080 "$(pixel $((x + 5 + 5)) $((y + 6 + 8)))" "unlit middle bar of the 0"
 }
 
+# The counter's picture on the screen, to see it change.
+counter_picture() {
+    local x y
+    read -r x y _ < <(client_geometry "$COUNTER")
+    DISPLAY=$SCREEN_DISPLAY import -window root -crop "66x30+$x+$y" -depth 8 rgb:- | md5sum
+}
+
+counter_picture_is_not() {
+    [ "$(counter_picture)" != "$1" ]
+}
+
+# wait_counter_tick: waits until the counter's picture changes, as its digits and its colon do
+# each second: a tick has come since the call, and it has seen the pointer where it is now.
+wait_counter_tick() {
+    wait_until "change of the counter's picture" counter_picture_is_not "$(counter_picture)"
+}
+
 # popup: right-clicks the counter and waits for its menu.
 popup() {
     click "$COUNTER" 30 15 3
@@ -197,6 +233,16 @@ popup() {
             xwininfo -id "$window" | grep -q 'Override Redirect State: yes' && return 0
         done
         [ "$SECONDS" -lt "$deadline" ] || fail "no popup menu on a right click"
+        sleep 0.05
+    done
+}
+
+# wait_until WHAT COMMAND...: polls the command for up to ZOK_WAIT seconds; fails naming WHAT.
+wait_until() {
+    local what=$1 deadline=$((SECONDS + ZOK_WAIT))
+    shift
+    until "$@" > /dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "no $what after ${ZOK_WAIT}s"
         sleep 0.05
     done
 }
@@ -311,12 +357,56 @@ pixel() {
     fi | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1 | tr 'a-f' 'A-F'
 }
 
+# pixel_is X Y RRGGBB: the screen's pixel has that colour.
+pixel_is() {
+    [ "$(pixel "$1" "$2")" = "$3" ]
+}
+
 # libfaketime's library, wherever this architecture keeps it.
 faketime_library() {
     local library
     library=$(dpkg -L libfaketime 2>/dev/null | grep '/libfaketime\.so\.1$' | head -n 1)
     [ -n "$library" ] || fail "libfaketime is not installed"
     echo "$library"
+}
+
+# ---- the fake clock
+# The case's clock, read by a program started with the environment of fake_clock_env at
+# every reading of the time.
+
+# fake_clock_env: prints the environment (NAME=VALUE...) of a program on the case's clock.
+fake_clock_env() {
+    echo "FAKETIME_TIMESTAMP_FILE=$CASE_DIR/clock FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$(faketime_library)"
+}
+
+# set_fake_clock "YYYY-MM-DD hh:mm:ss": stops the case's clock at that local time. The file is
+# replaced whole: a reading never sees it half written.
+set_fake_clock() {
+    echo "$1" > "$CASE_DIR/clock.new"
+    mv "$CASE_DIR/clock.new" "$CASE_DIR/clock"
+}
+
+# count_to_zero_across_midnight FOLDER [NAME=VALUE...]: a count of one minute to zero on the
+# case's clock, with these changes to zok's environment, in as many steps as the counter
+# takes: the count starts on a clock stopped at 23:59:03, due at 00:00:03, and the clock
+# moves on by a second each time the counter has shown the last one (a step of more would be
+# a clock change). Sets COUNTER and BAKUHATU.
+count_to_zero_across_midnight() {
+    local folder=$1 start second picture
+    shift
+    start=$(date -d "2030-06-01 23:59:03" +%s)
+    set_fake_clock "$(date -d "@$start" '+%F %T')"
+    # shellcheck disable=SC2046
+    start_zok "$folder" $(fake_clock_env) "$@"
+    begin_count "$(wait_window zok "$ZOK_PID")" "${one_minute[@]}"
+    assert_counts_one_minute
+    for second in $(seq 59); do
+        picture=$(counter_picture)
+        set_fake_clock "$(date -d "@$((start + second))" '+%F %T')"
+        wait_until "the counter at $second s of its minute" counter_picture_is_not "$picture"
+    done
+    set_fake_clock "$(date -d "@$((start + 60))" '+%F %T')"
+    BAKUHATU=$(wait_window 爆発!! "$ZOK_PID")
 }
 
 screenshot() {

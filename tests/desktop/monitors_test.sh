@@ -61,7 +61,7 @@ returns_when_the_pointer_leaves() {
     wait_geometry "$COUNTER" "$(corner_place LU $1) 66 30" "counter avoiding to LU of the work area $1"
     # shellcheck disable=SC2086
     xdotool mousemove $2
-    sleep 1
+    wait_counter_tick
     # shellcheck disable=SC2086
     assert_eq "$(corner_place LU $1) 66 30" "$(client_geometry "$COUNTER")" "counter with the pointer at $2"
     # shellcheck disable=SC2086

@@ -16,9 +16,9 @@ use_resources() {
     fi
 }
 
-# assert_stays GEOMETRY WHAT: the counter keeps its place over three ticks.
+# assert_stays GEOMETRY WHAT: the counter keeps its place through a tick.
 assert_stays() {
-    sleep 1
+    wait_counter_tick
     assert_eq "$1" "$(client_geometry "$COUNTER")" "$2"
 }
 

@@ -133,28 +133,35 @@ about_counts_and_copies() {
     assert_pixel "$shot" 120 17 "$grey" "segment g of bango(1), unlit in a 0"
     assert_pixel "$shot" 134 10 "$green" "segment a of bango(2), lit in a 0"
     assert_pixel "$shot" 111 24 "$green" "the decimal point gten"
-    sleep 1
+    wait_until "the logo's animation" window_picture_is_not "$ver" "$(window_picture "$ver")"
     keep_shot "$ver" about-logo > /dev/null
 
+    # The window takes the keys in their order: Down has chosen the entry before alt+c.
     press "$ver" Down
-    sleep 0.2
     press "$ver" alt+c
-    assert_clipboard "https://www.example.org/zok/" "clipboard after copying the first entry"
-    press "$ver" Down
-    sleep 0.2
-    keep_shot "$ver" about-mail > /dev/null
-    press "$ver" alt+c
-    assert_clipboard "zok@example.org" "clipboard after copying the second entry"
+    assert_clipboard "ZOK00000" "clipboard after copying the entry"
+    keep_shot "$ver" about-contact > /dev/null
 
     press "$ver" Escape
     wait_gone "$ver"
     assert_running "$ZOK_PID" "after closing the about window"
 }
 
+# window_picture WINDOW: a digest of the window's picture on the screen, to see it change.
+window_picture() {
+    local x y w h
+    read -r x y w h < <(client_geometry "$1")
+    import -window root -crop "${w}x$h+$x+$y" -depth 8 rgb:- | md5sum
+}
+
+window_picture_is_not() {
+    [ "$(window_picture "$1")" != "$2" ]
+}
+
 # open_status COUNTER: the status window from the counter's popup menu; prints its id.
 open_status() {
     click "$1" 33 15 3
-    sleep 0.3
+    wait_override_redirect "$ZOK_PID" > /dev/null
     xdotool key j
     wait_window 時間設定状態 "$ZOK_PID"
 }
@@ -167,7 +174,7 @@ status_window_rows_and_closing() {
     start_loaded FALSE LU n
     # The bars take input from the window's first tick on. The hours bar's lower arrow and
     # Start, by the settings window's layout, below its menu bar.
-    sleep 1
+    wait_settings_ticked "$SETTEI"
     local menu=$(($(client_geometry "$SETTEI" | cut -d' ' -f4) - 271))
     click "$SETTEI" 71 $((114 + menu))
     click "$SETTEI" 71 $((114 + menu))
@@ -188,8 +195,12 @@ status_window_rows_and_closing() {
     close_window "$joutai"
     wait_gone "$joutai"
     joutai=$(open_status "$counter")
+    # The program takes the keys and the clicks in their order: once the counter's popup menu
+    # shows, the Esc before it has been handled.
     press "$joutai" Escape
-    sleep 0.5
+    click "$counter" 33 15 3
+    wait_override_redirect "$ZOK_PID" > /dev/null
+    xdotool key Escape
     xwininfo -id "$joutai" | grep -q 'Map State: IsViewable' || fail "Esc closed the status window"
     press "$joutai" Return
     wait_gone "$joutai"

@@ -16,6 +16,7 @@ open_settings() {
     SETTEI=$(wait_window "zok" "$ZOK_PID")
     read -r WIN_X WIN_Y WIN_W WIN_H < <(client_geometry "$SETTEI")
     MENU_H=$((WIN_H - CLIENT_HEIGHT))
+    wait_settings_ticked "$SETTEI"
 }
 
 # row_pixel ROW_LEFT ROW_TOP CELL SEG_X SEG_Y: a pixel of a digit cell of a row in the
@@ -46,11 +47,28 @@ clock_row() {
     import -window root -crop "96x20+$((WIN_X + 56))+$((WIN_Y + MENU_H + 188))" -depth 8 rgb:- | md5sum
 }
 
+# clock_row_is_not CROP: the current-time row shows something else now.
+clock_row_is_not() {
+    [ "$1" != "$(clock_row)" ]
+}
+
+# row_pixel_is RRGGBB ROW_LEFT ROW_TOP CELL SEG_X SEG_Y: the pixel of row_pixel has that colour.
+row_pixel_is() {
+    [ "$(row_pixel "${@:2}")" = "$1" ]
+}
+
+# bar_edge_is RRGGBB X: the column of bar_edge has that colour; bar_edge_is_not: another one.
+bar_edge_is() {
+    [ "$(bar_edge "$2")" = "$1" ]
+}
+bar_edge_is_not() {
+    ! bar_edge_is "$@"
+}
+
 window_size_and_rows() {
     open_settings
     assert_eq 166 "$WIN_W" "client width"
     [ "$MENU_H" -gt 10 ] && [ "$MENU_H" -lt 40 ] || fail "client height $WIN_H is not a menu bar above $CLIENT_HEIGHT"
-    sleep 0.6
     # Duration row (frame at 44,27 plus 12,100): red 00:00:00, top segment lit, middle dark.
     assert_eq FF0000 "$(row_pixel 56 127 0 5 1)" "duration digit 0, segment a"
     assert_eq 808080 "$(row_pixel 56 127 0 5 8)" "duration digit 0, segment g"
@@ -61,8 +79,7 @@ window_size_and_rows() {
     [ "$seg" = 00FF00 ] || [ "$seg" = 808080 ] || fail "current-time row is not green: $seg"
     local before
     before=$(clock_row)
-    sleep 1.2
-    [ "$before" != "$(clock_row)" ] || fail "the current-time row did not change in 1.2 s"
+    wait_until "change of the current-time row" clock_row_is_not "$before"
 }
 
 # A window already in the centre of the screen does not push the settings window aside.
@@ -78,11 +95,9 @@ centred_beside_a_window_in_the_centre() {
 
 keyboard_sets_a_duration_and_enter_starts() {
     open_settings
-    sleep 0.6
     press "$SETTEI" Tab Down Down
-    sleep 0.3
     # Minutes 2: the duration row turns yellow.
-    assert_eq FFFF00 "$(row_pixel 56 127 3 5 1)" "duration minute units after two Down"
+    wait_until "yellow duration minute units after two Down" row_pixel_is FFFF00 56 127 3 5 1
     press "$SETTEI" Return
     wait_gone "$SETTEI"
     wait_sized_window "$ZOK_PID" 66 30 >/dev/null
@@ -99,14 +114,12 @@ bar_edge() {
 focus_mark_follows_the_focused_bar() {
     local highlight=308CC6
     open_settings
-    sleep 0.6
-    assert_eq "$highlight" "$(bar_edge 63)" "left edge of the focused hours bar"
+    wait_until "mark at the left edge of the focused hours bar" bar_edge_is "$highlight" 63
     assert_eq "$highlight" "$(bar_edge 79)" "right edge of the focused hours bar"
     [ "$(bar_edge 95)" != "$highlight" ] || fail "the minutes bar is marked without the focus"
     press "$SETTEI" Tab
-    sleep 0.3
-    assert_eq "$highlight" "$(bar_edge 95)" "left edge of the focused minutes bar"
-    [ "$(bar_edge 63)" != "$highlight" ] || fail "the hours bar keeps its mark after Tab"
+    wait_until "mark at the left edge of the focused minutes bar" bar_edge_is "$highlight" 95
+    wait_until "hours bar without its mark after Tab" bar_edge_is_not "$highlight" 63
 }
 
 # duration_row SCALE FILE: zok at Qt's scale factor SCALE; its duration row (a red 00:00:00)
@@ -117,7 +130,7 @@ duration_row() {
     write_data_file "$PROGRAM" "zok ver.1.00" load FALSE LU n
     QT_SCALE_FACTOR=$scale start_zok "$PROGRAM"
     SETTEI=$(wait_window zok "$ZOK_PID")
-    sleep 0.6
+    wait_settings_ticked "$SETTEI"
     read -r x y w h < <(client_geometry "$SETTEI")
     # The row lies at 56,127 below the menu bar, 94x20; three pixels of the frame around it.
     crop=$(awk -v x="$x" -v y="$y" -v h="$h" -v s="$scale" -v client="$CLIENT_HEIGHT" 'BEGIN {
@@ -175,18 +188,14 @@ menu_bar_opens_with_japanese_captions() {
     fc-list :lang=ja family | grep -q . || fail "no Japanese font installed"
     open_settings
     press "$SETTEI" alt+s
-    local deadline=$((SECONDS + ZOK_WAIT))
-    until [ "$(visible_windows "$ZOK_PID" | grep -vc "^$SETTEI\$")" -gt 0 ]; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "the 操作 menu did not open"
-        sleep 0.1
-    done
+    wait_override_redirect "$ZOK_PID" > /dev/null
     xdotool key Escape
 }
 
 help_opens_at_topic_12_from_the_menu() {
     open_settings
     press "$SETTEI" alt+h
-    sleep 0.3
+    wait_override_redirect "$ZOK_PID" > /dev/null
     xdotool key h
     wait_window "zok ヘルプ - 起爆時間の設定画面" "$ZOK_PID" >/dev/null
 }

@@ -258,7 +258,7 @@ signal_during_a_count_saves_nothing() {
     printf '%s\n' "${version[@]}" load TRUE RD h > "$folder/zokdata.dat"
     start_zok "$folder"
     settei=$(wait_window zok "$ZOK_PID")
-    sleep 1  # the bars take input from the window's first tick on
+    wait_settings_ticked "$settei"
     press "$settei" Tab Down Return
     wait_gone "$settei"
     kill -s TERM "$ZOK_PID"

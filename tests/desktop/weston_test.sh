@@ -53,7 +53,7 @@ avoids_and_returns() {
     xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 80 1
     wait_counter_at "958 738" "counter avoiding to the lower right"
     xdotool mousemove 300 500
-    sleep 1
+    wait_counter_tick
     wait_counter_at "958 738" "avoiding counter with the pointer in the home quarter"
     xdotool mousemove 600 500
     wait_counter_at "0 738" "counter back home"

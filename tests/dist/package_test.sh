@@ -25,10 +25,31 @@ field() {
     dpkg-deb -f "$deb" "$1"
 }
 check "package name and version" test "$(field Package) $(field Version)" = "zok 1.0"
-for name in Maintainer Section Homepage Description; do
+for name in Maintainer Section Description; do
     check "control field $name is set" test -n "$(field "$name")"
 done
 check "the description has a long part" test "$(field Description | wc -l)" -gt 1
+# says_what_happens_at_zero: the alarm sound, the explosion window and the notification.
+says_what_happens_at_zero() {
+    local description
+    description=$(field Description | tr -s ' \n' ' ')
+    echo "$description"
+    grep -q "alarm sound" <<<"$description" && grep -q "explosion window" <<<"$description" &&
+        grep -q "notification" <<<"$description" && ! grep -qi "beep" <<<"$description"
+}
+check "the description says what happens at zero" says_what_happens_at_zero
+
+# Placeholder addresses, which reach no one: example domains and the like, in the control
+# fields and in every packaged file, the program among them.
+placeholder_addresses() {
+    local found
+    dpkg-deb -R "$deb" "$SCRATCH/unpacked"
+    find "$SCRATCH/unpacked" -name '*.gz' -exec gunzip {} +
+    found=$(grep -raoE "[A-Za-z0-9.-]*(example\.(org|com|net)|@example|@localhost)[A-Za-z0-9./-]*" "$SCRATCH/unpacked" || true)
+    echo "$found"
+    [ -z "$found" ]
+}
+check "no placeholder address in the package" placeholder_addresses
 check "dependencies computed from the program include Qt Widgets" grep -q 'libqt6widgets6' <<<"$(field Depends)"
 check "the Japanese font is a dependency" grep -q 'fonts-ipafont-gothic' <<<"$(field Depends)"
 check "the alarm's sound library is a dependency computed from the program" grep -q 'libcanberra0' <<<"$(field Depends)"

@@ -108,23 +108,31 @@ TEST(FirstRunFile, IsCreatedWithItsFolderButNeverOverAnExistingFile)
     EXPECT_FALSE(QFile::exists(target));
 }
 
+// A bad command line is told with the argument that is wrong.
 TEST(CommandLine, OnlyHelpAndVersionAreOptions)
 {
     struct Case {
         std::vector<const char*> arguments;
         CommandLine request;
+        const char* complaint;
     } cases[] = {
-        {{"zok"}, CommandLine::run},
-        {{"zok", "--help"}, CommandLine::help},
-        {{"zok", "--version"}, CommandLine::version},
-        {{"zok", "-h"}, CommandLine::bad},
-        {{"zok", "--Help"}, CommandLine::bad},
-        {{"zok", "--version", "--help"}, CommandLine::bad},
-        {{"zok", "file"}, CommandLine::bad},
-        {{"zok", ""}, CommandLine::bad},
+        {{"zok"}, CommandLine::run, nullptr},
+        {{"zok", "--help"}, CommandLine::help, nullptr},
+        {{"zok", "--version"}, CommandLine::version, nullptr},
+        {{"zok", "-h"}, CommandLine::bad, "zok: unknown option '-h'\n"},
+        {{"zok", "--Help"}, CommandLine::bad, "zok: unknown option '--Help'\n"},
+        {{"zok", "--version", "--help"}, CommandLine::bad, "zok: unexpected argument '--help'\n"},
+        {{"zok", "--help", "--foo"}, CommandLine::bad, "zok: unknown option '--foo'\n"},
+        {{"zok", "--foo", "--help"}, CommandLine::bad, "zok: unknown option '--foo'\n"},
+        {{"zok", "file"}, CommandLine::bad, "zok: unexpected argument 'file'\n"},
+        {{"zok", ""}, CommandLine::bad, "zok: unexpected argument ''\n"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(readCommandLine(int(c.arguments.size()), c.arguments.data()), c.request) << c.arguments.back();
+    for (const Case& c : cases) {
+        const int argc = int(c.arguments.size());
+        EXPECT_EQ(readCommandLine(argc, c.arguments.data()), c.request) << c.arguments.back();
+        if (c.complaint)
+            EXPECT_EQ(complaintText(argc, c.arguments.data()), c.complaint) << c.arguments.back();
+    }
     EXPECT_EQ(versionText(), "zok 1.0\n");
     EXPECT_NE(usageText().find("Usage: zok [--help | --version]"), std::string::npos);
 }

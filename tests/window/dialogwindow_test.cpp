@@ -1,4 +1,6 @@
 #include "app/sengen.h"
+#include "display/pictures.h"
+#include "platform/real.h"
 #include "support/fakes.h"
 #include "ui/bakuhatu.h"
 #include "ui/joutai.h"
@@ -6,7 +8,10 @@
 #include "ui/settei.h"
 #include "ui/ver.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +48,27 @@ TEST(Centring, EachWindowFrameIsCentredOnTheWorkAreaWhenShown)
         const QPoint frameTopLeft(100 + (1024 - frame.width()) / 2, 30 + (768 - frame.height()) / 2);
         EXPECT_EQ(window->geometry().topLeft(), frameTopLeft + QPoint(3, 24));
     }
+}
+
+// The message boxes, the welcome box first among them, carry the program's icon as the
+// windows do, not the desktop's generic one.
+TEST(MessageBoxesTest, WelcomeBoxCarriesTheProgramIcon)
+{
+    MessageBoxes boxes(programIcon());
+    QImage icon;
+    QString caption;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+                caption = box->windowTitle();
+                icon = box->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+                box->accept();
+            }
+        }
+    });
+    boxes.message(MessageIcon::information, QStringLiteral("zok初起動"), QStringLiteral("ようこそ"));
+    EXPECT_EQ(caption, QStringLiteral("zok初起動"));
+    EXPECT_EQ(icon, programIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
 } // namespace

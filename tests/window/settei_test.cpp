@@ -407,5 +407,21 @@ TEST(HelpViewerTest, OpensAtTheTopicAndReportsAMissingFile)
     EXPECT_TRUE(browser->toPlainText().contains(QStringLiteral("/nonexistent/zok.html")));
 }
 
+// Esc closes the help window wherever its focus is, and the next topic opens it again.
+TEST(HelpViewerTest, EscClosesTheWindow)
+{
+    HelpViewer viewer;
+    const QString helpFile = QStringLiteral(ZOK_SOURCE_DIR "/help/zok.html");
+    for (const char* focus : {"helpbrowser", "helpcontents"}) {
+        viewer.showTopic(helpFile, 12);
+        QWidget* window = viewer.window();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        auto* target = window->findChild<QWidget*>(QString::fromLatin1(focus));
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible()) << focus;
+    }
+}
+
 } // namespace
 } // namespace zok

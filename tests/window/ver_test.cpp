@@ -93,11 +93,8 @@ TEST_F(VerTest, OpensAtZeroWithNothingChosen)
     EXPECT_TRUE(control<QLabel>(ver, "Image2")->pixmap().isNull());
     auto* combo1 = control<QComboBox>(ver, "Combo1");
     EXPECT_EQ(combo1->currentIndex(), -1);
-    const QStringList items{QStringLiteral("ホームページアドレス"), QStringLiteral("メールアドレス"),
-                            QStringLiteral("ニフティサーブID")};
-    for (int i = 0; i < items.size(); ++i)
-        EXPECT_EQ(combo1->itemText(i), items[i]);
-    EXPECT_EQ(combo1->count(), 3);
+    EXPECT_EQ(combo1->count(), 1);
+    EXPECT_EQ(combo1->itemText(0), QStringLiteral("ニフティサーブID"));
     EXPECT_TRUE(control<QLabel>(ver, "Label3")->text().isEmpty());
     EXPECT_FALSE(control<QPushButton>(ver, "Command2")->isEnabled());
 }
@@ -198,21 +195,15 @@ TEST_F(VerTest, CopyPutsExactlyTheShownContactOnTheClipboard)
     auto* combo1 = control<QComboBox>(ver, "Combo1");
     auto* label3 = control<QLabel>(ver, "Label3");
     auto* command2 = control<QPushButton>(ver, "Command2");
-    QList<int> widths;
-    for (int index : {0, 2, 1}) {
-        SCOPED_TRACE(index);
-        combo1->setCurrentIndex(index);
-        EXPECT_TRUE(command2->isEnabled());
-        const QString shown = label3->text();
-        EXPECT_FALSE(shown.isEmpty());
-        EXPECT_GE(label3->width(), label3->fontMetrics().horizontalAdvance(shown));
-        widths << label3->width();
-        QGuiApplication::clipboard()->clear();
-        QTest::mouseClick(command2, Qt::LeftButton);
-        EXPECT_EQ(QGuiApplication::clipboard()->text(), shown);
-    }
-    // The label follows its text: the web address is longer than the member ID.
-    EXPECT_GT(widths[0], widths[1]);
+    combo1->setCurrentIndex(0);
+    EXPECT_TRUE(command2->isEnabled());
+    const QString shown = label3->text();
+    EXPECT_EQ(shown, QStringLiteral("ZOK00000"));
+    // The label follows its text.
+    EXPECT_GE(label3->width(), label3->fontMetrics().horizontalAdvance(shown));
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(command2, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), shown);
     EXPECT_TRUE(ver.isVisible());
 }
 
