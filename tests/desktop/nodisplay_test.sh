@@ -38,7 +38,8 @@ offscreen_is_left_to_qt() {
     env -u DISPLAY QT_QPA_PLATFORM=offscreen WAYLAND_DISPLAY=wayland-nothing "$folder/zok" > "$folder/zok.log" 2>&1 &
     ZOK_PID=$!
     STARTED_PIDS+=("$ZOK_PID")
-    sleep 1
+    # Qt's offscreen platform says this as the fixed-size settings window shows.
+    wait_until "settings window on the offscreen platform" grep -q 'does not support propagateSizeHints' "$folder/zok.log"
     assert_running "$ZOK_PID" "zok on the offscreen platform"
 }
 

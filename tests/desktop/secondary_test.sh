@@ -72,7 +72,9 @@ preferences_cancel_and_save() {
     assert_centred "$kankyo"
     keep_shot "$kankyo" preferences > /dev/null
 
+    # Each change shows before the dialog is left: the last key's click comes last.
     choose "$kankyo" alt+3 alt+d alt+t
+    wait_until "check mark of 常に手前に表示する" always_on_top_checked "$kankyo"
     press "$kankyo" Escape
     wait_gone "$kankyo"
     assert_data_file "$FOLDER" "${version[@]}" load FALSE LU n
@@ -80,6 +82,7 @@ preferences_cancel_and_save() {
     press "$SETTEI" alt+s k
     kankyo=$(wait_window 環境設定 "$ZOK_PID")
     choose "$kankyo" alt+9 alt+w
+    wait_until "dot of 横に回避" option_checked "$kankyo" 2 1
     close_window "$kankyo"
     wait_gone "$kankyo"
     assert_data_file "$FOLDER" "${version[@]}" load FALSE LU n
@@ -87,6 +90,7 @@ preferences_cancel_and_save() {
     press "$SETTEI" alt+s k
     kankyo=$(wait_window 環境設定 "$ZOK_PID")
     choose "$kankyo" alt+3 alt+d alt+t
+    wait_until "check mark of 常に手前に表示する" always_on_top_checked "$kankyo"
     press "$kankyo" Return
     wait_gone "$kankyo"
     assert_data_file "$FOLDER" "${version[@]}" load TRUE RD d
@@ -107,14 +111,33 @@ preferences_help_changes_its_topic_while_open() {
     xwininfo -id "$kankyo" | grep -q 'Map State: IsViewable' || fail "the preferences dialog closed"
 }
 
-# choose WINDOW KEY...: access keys one at a time; each presses its button briefly.
+# choose WINDOW KEY...: access keys one at a time; each presses its button for a moment and
+# clicks it as it lets go, in the order of the keys.
 choose() {
     local window=$1 key
     shift
     for key in "$@"; do
         press "$window" "$key"
-        sleep 0.3
     done
+}
+
+# dark_pixels WINDOW X Y W H: how many pixels of that part of the client area are dark.
+dark_pixels() {
+    local x y
+    read -r x y _ < <(client_geometry "$1")
+    import -window root -crop "$4x$5+$((x + $2))+$((y + $3))" +repage png:- |
+        convert png:- -colorspace gray -threshold 30% -format '%[fx:round((1-mean)*w*h)]' info:
+}
+
+# The preferences dialog's 常に手前に表示する box shows its check mark.
+always_on_top_checked() {
+    [ "$(dark_pixels "$1" 8 108 14 14)" -gt 5 ]
+}
+
+# option_checked WINDOW FRAME ROW: the option button of the preferences dialog's frame (1 the
+# corners, 2 the avoidance) and row (from 0) shows its dot.
+option_checked() {
+    [ "$(dark_pixels "$1" $((20 + 119 * ($2 - 1))) $((29 + 17 * $3)) 6 6)" -gt 5 ]
 }
 
 # The count 0.00 to 1.00, then the logo; the chosen contact is what reaches the clipboard.
