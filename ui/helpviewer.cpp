@@ -4,8 +4,8 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -14,6 +14,23 @@
 #include <QWidget>
 
 namespace zok {
+
+namespace {
+
+// Esc closes the help window, as it closes the program's dialogs: the browser and the buttons
+// leave the key to their window.
+class HelpWindow final : public QWidget {
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+            close();
+        else
+            QWidget::keyPressEvent(event);
+    }
+};
+
+} // namespace
 
 HelpViewer::HelpViewer() = default;
 
@@ -34,7 +51,7 @@ void HelpViewer::showTopic(const QString& helpFile, int topic)
 
 void HelpViewer::build()
 {
-    window_ = new QWidget;
+    window_ = new HelpWindow;
     window_->setObjectName(QStringLiteral("helpviewer"));
     window_->setWindowTitle(QStringLiteral("zok ヘルプ"));
     window_->setWindowIcon(programIcon());
@@ -63,10 +80,6 @@ void HelpViewer::build()
     layout->addLayout(buttons);
     layout->addWidget(browser_);
     window_->resize(560, 480);
-
-    // Esc closes the help window, as it does every other window of the program.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window_);
-    QObject::connect(escape, &QShortcut::activated, window_, &QWidget::close);
 }
 
 namespace {
