@@ -12,8 +12,9 @@ set -euo pipefail
 # the X display itself.
 SCREEN_DISPLAY=${XVFB_DISPLAY:-$DISPLAY}
 
-# Longest wait for a window to appear or a process to end, in seconds.
-ZOK_WAIT=${ZOK_WAIT:-10}
+# Longest wait for a window to appear or a process to end, in seconds: waits end with their
+# event, so a long limit costs nothing, and it holds on a machine busy with tests side by side.
+ZOK_WAIT=${ZOK_WAIT:-30}
 ZOK_FAILURES=$(cd "$(dirname "$ZOK_DESKTOP_ENV")" && pwd)/desktop-failures
 
 # ---- cases
@@ -178,11 +179,8 @@ wait_settings_ticked() {
 
 # window_shows_colour WINDOW RRGGBB: a pixel of the window's client area has that colour.
 window_shows_colour() {
-    local x y w h
-    read -r x y w h < <(client_geometry "$1")
     # grep reads to the end: a pipe closed early would fail the pipeline.
-    DISPLAY=$SCREEN_DISPLAY import -window root -crop "${w}x$h+$x+$y" +repage -depth 8 txt:- 2>/dev/null |
-        grep -ci "#$2" > /dev/null
+    import -window "$1" -depth 8 txt:- 2>/dev/null | grep -ci "#$2" > /dev/null
 }
 
 one_minute=(Tab Down)
@@ -207,11 +205,9 @@ assert_counts_one_minute() {
     assert_eq 808080 "$(pixel $((x + 5 + 5)) $((y + 6 + 8)))" "unlit middle bar of the 0"
 }
 
-# The counter's picture on the screen, to see it change.
+# The counter's picture, to see it change; read from the window, on whichever screen it is.
 counter_picture() {
-    local x y
-    read -r x y _ < <(client_geometry "$COUNTER")
-    DISPLAY=$SCREEN_DISPLAY import -window root -crop "66x30+$x+$y" -depth 8 rgb:- | md5sum
+    import -window "$COUNTER" -depth 8 rgb:- 2>/dev/null | md5sum
 }
 
 counter_picture_is_not() {

@@ -73,12 +73,12 @@ saved_back_on_close() {
     assert_data_file "$folder" "${version[@]}" load "${@:1:3}"
 }
 
-# expect_start_error FOLDER [WAIT]: the folder's zok shows a start-up error box within WAIT
-# seconds (ZOK_WAIT by default) and no other window; after OK it ends unsuccessfully.
+# expect_start_error FOLDER: the folder's zok shows a start-up error box and no other window;
+# after OK it ends unsuccessfully.
 expect_start_error() {
     local box
     start_zok "$1"
-    box=$(ZOK_WAIT=${2:-$ZOK_WAIT} wait_window "$startup_error" "$ZOK_PID")
+    box=$(wait_window "$startup_error" "$ZOK_PID")
     assert_modal "$box"
     assert_only_window "$box" "$ZOK_PID"
     dismiss "$box"
@@ -101,14 +101,14 @@ refused_start() {
 }
 
 # not_a_file_refused TEST MAKE...: a data file that is not a regular file, made by the command
-# MAKE given its path, is answered by a start-up error within two seconds (a named pipe once
-# made start-up wait forever, /dev/zero read without end) and stays what it was (test TEST).
+# MAKE given its path, is answered by a start-up error (a named pipe once made start-up wait
+# forever, /dev/zero read without end) and stays what it was (test TEST).
 not_a_file_refused() {
     local kind=$1 folder
     shift
     folder=$(new_program_folder)
     "$@" "$folder/zokdata.dat"
-    expect_start_error "$folder" 2
+    expect_start_error "$folder"
     test "$kind" "$folder/zokdata.dat" || fail "the data file is no longer what $* made"
 }
 

@@ -59,6 +59,14 @@ check "the sound theme is recommended" grep -q 'sound-theme-freedesktop' <<<"$(f
 lintian_output=$(lintian --display-info "$deb" 2>&1 | grep -v '^running with root privileges' || true)
 echo "lintian:"
 echo "${lintian_output:-(nothing)}"
-check "lintian reports no error" test -z "$(grep '^E:' <<<"$lintian_output")"
+# The package's maintainer is whoever builds it: DEBFULLNAME and DEBEMAIL, else the building
+# account at this machine, whose address lintian rightly finds no public one (root, a host
+# without a domain). Those findings are about the builder, not the package.
+builder_findings='bogus-mail-host|bogus-mail-host-in-debian-changelog|root-in-contact'
+errors=$(grep '^E:' <<<"$lintian_output" || true)
+if [ -z "${DEBEMAIL:-}" ]; then
+    errors=$(grep -vE "^E: zok: ($builder_findings) " <<<"$errors" || true)
+fi
+check "lintian reports no error" test -z "$errors"
 
 finish
