@@ -180,7 +180,7 @@ wait_settings_ticked() {
 # window_shows_colour WINDOW RRGGBB: a pixel of the window's client area has that colour.
 window_shows_colour() {
     # grep reads to the end: a pipe closed early would fail the pipeline.
-    import -window "$1" -depth 8 txt:- 2>/dev/null | grep -ci "#$2" > /dev/null
+    import -silent -window "$1" -depth 8 txt:- 2>/dev/null | grep -ci "#$2" > /dev/null
 }
 
 one_minute=(Tab Down)
@@ -207,7 +207,7 @@ assert_counts_one_minute() {
 
 # The counter's picture, to see it change; read from the window, on whichever screen it is.
 counter_picture() {
-    import -window "$COUNTER" -depth 8 rgb:- 2>/dev/null | md5sum
+    import -silent -window "$COUNTER" -depth 8 rgb:- 2>/dev/null | md5sum
 }
 
 counter_picture_is_not() {
@@ -349,7 +349,7 @@ pixel() {
     if [ -n "${3:-}" ]; then
         convert "$3" -crop "1x1+$1+$2" +repage -depth 8 txt:-
     else
-        DISPLAY=$SCREEN_DISPLAY import -window root -crop "1x1+$1+$2" -depth 8 txt:-
+        DISPLAY=$SCREEN_DISPLAY import -silent -window root -crop "1x1+$1+$2" -depth 8 txt:-
     fi | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1 | tr 'a-f' 'A-F'
 }
 
@@ -409,7 +409,7 @@ screenshot() {
     local name
     name=$(printf '%s' "$1" | tr -cs 'A-Za-z0-9' '-')
     mkdir -p "$ZOK_FAILURES"
-    if DISPLAY=$SCREEN_DISPLAY import -window root "$ZOK_FAILURES/$name.png" 2>/dev/null; then
+    if DISPLAY=$SCREEN_DISPLAY import -silent -window root "$ZOK_FAILURES/$name.png" 2>/dev/null; then
         echo "screenshot: $ZOK_FAILURES/$name.png" >&2
     else
         echo "no screenshot could be taken" >&2

@@ -25,7 +25,7 @@ start_loaded() {
 # keep_shot WINDOW NAME: saves the window's client area as NAME.png and prints its path.
 keep_shot() {
     mkdir -p "$SHOTS"
-    import -window "$1" "$SHOTS/$2.png"
+    import -silent -window "$1" "$SHOTS/$2.png"
     echo "$SHOTS/$2.png"
 }
 
@@ -125,7 +125,7 @@ choose() {
 dark_pixels() {
     local x y
     read -r x y _ < <(client_geometry "$1")
-    import -window root -crop "$4x$5+$((x + $2))+$((y + $3))" +repage png:- |
+    import -silent -window root -crop "$4x$5+$((x + $2))+$((y + $3))" +repage png:- |
         convert png:- -colorspace gray -threshold 30% -format '%[fx:round((1-mean)*w*h)]' info:
 }
 
@@ -174,7 +174,7 @@ about_counts_and_copies() {
 window_picture() {
     local x y w h
     read -r x y w h < <(client_geometry "$1")
-    import -window root -crop "${w}x$h+$x+$y" -depth 8 rgb:- | md5sum
+    import -silent -window root -crop "${w}x$h+$x+$y" -depth 8 rgb:- | md5sum
 }
 
 window_picture_is_not() {

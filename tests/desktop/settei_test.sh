@@ -44,7 +44,7 @@ wait_sized_window() {
 
 # A crop of the current-time row, to see it change.
 clock_row() {
-    import -window root -crop "96x20+$((WIN_X + 56))+$((WIN_Y + MENU_H + 188))" -depth 8 rgb:- | md5sum
+    import -silent -window root -crop "96x20+$((WIN_X + 56))+$((WIN_Y + MENU_H + 188))" -depth 8 rgb:- | md5sum
 }
 
 # clock_row_is_not CROP: the current-time row shows something else now.
@@ -136,7 +136,7 @@ duration_row() {
     crop=$(awk -v x="$x" -v y="$y" -v h="$h" -v s="$scale" -v client="$CLIENT_HEIGHT" 'BEGIN {
         menu = int(h / s + 0.5) - client
         printf "%dx%d+%d+%d", int(100 * s + 0.99), int(26 * s + 0.99), x + int(53 * s), y + int((menu + 124) * s) }')
-    import -window root -crop "$crop" +repage png:- | convert png:- -trim +repage "$file"
+    import -silent -window root -crop "$crop" +repage png:- | convert png:- -trim +repage "$file"
     kill -9 "$ZOK_PID"
     wait "$ZOK_PID" 2>/dev/null || true
 }
