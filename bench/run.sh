@@ -43,7 +43,7 @@ callgrind_starts=3
 cpu_windows=5
 cpu_window_seconds=24
 minute=60
-count_minutes=30  # the measured counts: long enough to stay in the yellow band
+count_minutes=10  # the measured counts: long enough to stay in the yellow band for a phase
 detonation_seconds=60  # the detonation counts: one minute, the shortest that can be started
 red_seconds=40  # of the red count under callgrind, which starts a second before the others
 phases=(0.1 0.3 0.5 0.7 0.9)
@@ -219,7 +219,8 @@ settings_ready() {
 # counter (66 x 30 at scale 1) shows; sets counter_window.
 wait_counter() {
     local name=$1 session=$2 settei=$3 window
-    for _ in $(seq 600); do
+    # Under callgrind, with the others running, the keys of a start take a minute or more.
+    for _ in $(seq 3000); do
         if ! viewable "$session" "$settei"; then
             for window in $(DISPLAY=${display[$session]} xdotool search --onlyvisible --pid "${pid[$name]}" 2>/dev/null); do
                 if [ "$(size_of "$session" "$window")" = "${counter_size[$name]:-66x30}" ]; then
