@@ -12,8 +12,8 @@
 # with its status window open ("status"), and in the red band ("red": a count of one minute,
 # measured by callgrind over its first red_seconds only, since it ends within the minute).
 # Per minute of each count, of zok's idle settings window and of each yardstick:
-#   user instructions  callgrind on the real X server, repaint included: instrumentation is
-#                      switched on once the count runs and dumped 60 s later (callgrind_control);
+#   user instructions  callgrind on the real X server, repaint included: a dump once the count
+#                      runs and another 60 s later (callgrind_control), the second the figure;
 #   wakeups            voluntary context switches of all threads (/proc), native run;
 #   CPU                run time of all threads (/proc schedstat), native run, over 5 windows of
 #                      24 s in which the four programs run together, so that each window's load
@@ -317,9 +317,9 @@ control() {
         fail "callgrind_control $* failed: $(tail -n 3 "$work/callgrind_control.log")"
 }
 
-# The instructions the program's first dump holds.
+# dumped NAME [N]: the instructions the program's Nth dump (default the first) holds.
 dumped() {
-    local dump=$work/$1.callgrind.1
+    local dump=$work/$1.callgrind.${2:-1}
     [ -s "$dump" ] || fail "no callgrind dump of $1"
     awk '/^(summary|totals):/ { print $2; exit }' "$dump"
 }
@@ -422,8 +422,11 @@ start_all() {
     done
 }
 
+# Instrumented from the start: switching it on later makes callgrind translate the running
+# code anew at once, and a count whose tick waits that long on a busy machine takes it for a
+# change of the clock. The minute is the second dump, the first one ending what came before.
 instrumented() {
-    callgrind "$1" --instr-atstart=no
+    callgrind "$1"
 }
 
 native() {
@@ -443,7 +446,7 @@ for_all_at_once() {
 }
 
 switch_on() {
-    timed_control "$1" --instr=on && mv "$work/$1.at" "$work/$1.on"
+    timed_control "$1" --dump && mv "$work/$1.at" "$work/$1.on"
 }
 
 dump() {
@@ -462,11 +465,11 @@ minute_callgrind() {
     for_all_at_once dump
     programs=("${all_programs[@]}")
     for name in "${programs[@]}"; do
-        figure[instructions.$name]=$(awk -v n="$(dumped "$name")" -v on="$(cat "$work/$name.on")" \
+        figure[instructions.$name]=$(awk -v n="$(dumped "$name" 2)" -v on="$(cat "$work/$name.on")" \
             -v off="$(cat "$work/$name.at")" -v m="$minute" 'BEGIN { printf "%.0f", n * m / (off - on) }')
     done
     for name in count count2 status red idle; do
-        cp "$work/$name.callgrind.1" "$(dirname "$results")/$name.callgrind"
+        cp "$work/$name.callgrind.2" "$(dirname "$results")/$name.callgrind"
     done
     stop "${programs[@]}"
     programs=("${steady_programs[@]}")
