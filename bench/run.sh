@@ -16,8 +16,8 @@
 #                      runs and another 60 s later (callgrind_control), the second the figure;
 #   wakeups            voluntary context switches of all threads (/proc), native run;
 #   CPU                run time of all threads (/proc schedstat), native run, over 5 windows of
-#                      24 s in which the four programs run together, so that each window's load
-#                      falls on all four: min, median and max, and the median of the windows'
+#                      24 s in which the programs run together, so that each window's load
+#                      falls on all of them: min, median and max, and the median of the windows'
 #                      ratios to the bare Qt window;
 #   X traffic          requests, request bytes, replies (each a round trip) and repaints (bursts
 #                      of drawing requests) as xtrace relays them, each program through its own
