@@ -190,7 +190,7 @@ stop() {
 # window_of NAME SESSION CAPTION: prints the id of a visible window of the program.
 window_of() {
     local id
-    id=$(DISPLAY=${display[$2]} timeout 90 xdotool search --sync --all --onlyvisible --pid "${pid[$1]}" \
+    id=$(DISPLAY=${display[$2]} timeout 300 xdotool search --sync --all --onlyvisible --pid "${pid[$1]}" \
         --name "^$3\$" 2>/dev/null | head -n 1) || true
     [ -n "$id" ] || { screenshot "$2" "$1"; fail "$1 shows no window \"$3\""; }
     echo "$id"
