@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <string_view>
 
 class QTimer;
@@ -83,6 +84,7 @@ private:
     std::array<Cell*, 6> cellsInPaintOrder() const;
     void popUpAtCounter();
     void moveToCorner(std::string_view corner);
+    void followWorkArea();
     void setBackground(int index);
 
     Sengen& sengen_;
@@ -92,6 +94,9 @@ private:
     CountState count_;
     QString kaihi_;
     WorkRect workrect_;
+    // Where the counter was last placed: its corner and the work area it was flush in.
+    std::string corner_;
+    WorkRect placedIn_;
     int background_ = 0;
     std::optional<Hms> tooltipTime_;  // none before the first tick
     QString announcedName_;
