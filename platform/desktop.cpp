@@ -283,6 +283,50 @@ private:
     int readsLeft_ = 0;
 };
 
+// A tiling window manager (i3) makes a floating window at least a smallest size of its own
+// (75 x 50), whatever the window's fixed size, and places it as if it had a title bar; once
+// the window shows, it grants the size and the place when asked again.
+class FixedGeometry final : public QObject {
+    static constexpr QLatin1StringView objectNameOfKeeper{"zokFixedGeometry"};
+
+public:
+    static FixedGeometry& of(QWidget* window)
+    {
+        QObject* found = window->findChild<QObject*>(objectNameOfKeeper, Qt::FindDirectChildrenOnly);
+        return found ? *static_cast<FixedGeometry*>(found) : *new FixedGeometry(window);
+    }
+
+    void expect(QPoint topLeft) { target_ = topLeft; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QSize fixed = window_->minimumSize();
+        if (event->type() == QEvent::Resize && fixed == window_->maximumSize() && window_->size() != fixed)
+            QMetaObject::invokeMethod(this, &FixedGeometry::askAgain, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    explicit FixedGeometry(QWidget* window)
+        : QObject(window)
+        , window_(window)
+    {
+        setObjectName(objectNameOfKeeper);
+        window->installEventFilter(this);
+    }
+
+    // After the move that comes with the size.
+    void askAgain()
+    {
+        window_->resize(window_->minimumSize());
+        window_->move(target_);
+    }
+
+    QWidget* window_;
+    QPoint target_;
+};
+
 } // namespace
 
 QtDesktop::QtDesktop() = default;
@@ -311,6 +355,8 @@ void QtDesktop::onWorkAreaChange(std::function<void()> handler)
 void QtDesktop::placeWindow(QWidget* window, QPoint topLeft)
 {
     const bool onX = x11Connection() != nullptr;
+    if (onX)
+        FixedGeometry::of(window).expect(topLeft);
     if (onX && movesIgnored_) {
         showAsNewWindow(window, topLeft);
         return;
