@@ -285,7 +285,8 @@ private:
 
 // A tiling window manager (i3) makes a floating window at least a smallest size of its own
 // (75 x 50), whatever the window's fixed size, and places it as if it had a title bar; once
-// the window shows, it grants the size and the place when asked again.
+// the window shows, it grants the size and the place when asked again. Asked once a
+// placement: a manager that insists keeps its way.
 class FixedGeometry final : public QObject {
     static constexpr QLatin1StringView objectNameOfKeeper{"zokFixedGeometry"};
 
@@ -296,14 +297,20 @@ public:
         return found ? *static_cast<FixedGeometry*>(found) : *new FixedGeometry(window);
     }
 
-    void expect(QPoint topLeft) { target_ = topLeft; }
+    void expect(QPoint topLeft)
+    {
+        target_ = topLeft;
+        asked_ = false;
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         const QSize fixed = window_->minimumSize();
-        if (event->type() == QEvent::Resize && fixed == window_->maximumSize() && window_->size() != fixed)
+        if (event->type() == QEvent::Resize && !asked_ && fixed == window_->maximumSize() && window_->size() != fixed) {
+            asked_ = true;
             QMetaObject::invokeMethod(this, &FixedGeometry::askAgain, Qt::QueuedConnection);
+        }
         return false;
     }
 
@@ -325,6 +332,7 @@ private:
 
     QWidget* window_;
     QPoint target_;
+    bool asked_ = false;
 };
 
 } // namespace

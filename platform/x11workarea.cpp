@@ -193,10 +193,13 @@ std::vector<Strut> strutsOf(xcb_connection_t* connection, const std::vector<xcb_
     const Atoms& names = atoms(connection);
     std::vector<DockQuery> queries;
     queries.reserve(windows.size());
-    for (xcb_window_t window : windows)
-        queries.push_back({window, xcb_get_property(connection, 0, window, names.strutPartial, XCB_ATOM_CARDINAL, 0, 12),
-                           xcb_get_property(connection, 0, window, names.strut, XCB_ATOM_CARDINAL, 0, 4),
-                           xcb_get_property(connection, 0, window, names.windowType, XCB_ATOM_ATOM, 0, 16)});
+    for (xcb_window_t window : windows) {
+        const auto property = [&](xcb_atom_t name, xcb_atom_t type, std::uint32_t length) {
+            return xcb_get_property(connection, 0, window, name, type, 0, length);
+        };
+        queries.push_back({window, property(names.strutPartial, XCB_ATOM_CARDINAL, 12),
+                           property(names.strut, XCB_ATOM_CARDINAL, 4), property(names.windowType, XCB_ATOM_ATOM, 16)});
+    }
     std::vector<Strut> struts;
     for (const DockQuery& query : queries) {
         const std::vector<std::uint32_t> partial = propertyValues(connection, query.partial, XCB_ATOM_CARDINAL);

@@ -89,7 +89,8 @@ TEST(MonitorWorkArea, EachMonitorLosesOnlyThePanelsOnIt)
         {"a strut that would leave nothing is ignored, the others count", small, sideBySide,
          {bottomPanel(1024, 0, 1023), smallPanel}, {0, 0, 1024, 738}},
         // i3bar, which the window manager does not list, gives the end of its stretch one past its monitor.
-        {"i3bar at the bottom of the primary", small, sideBySide, {bottomPanel(1024 - 748, 0, 1024)}, {0, 0, 1024, 748}},
+        {"i3bar at the bottom of the primary", small, sideBySide, {bottomPanel(1024 - 748, 0, 1024)},
+         {0, 0, 1024, 748}},
         {"i3bar on the small monitor, seen from the large one", large, sideBySide, {bottomPanel(1024 - 748, 0, 1024)},
          large},
         {"a top bar on the large monitor starting one column early, seen from the small one", small, sideBySide,
