@@ -356,8 +356,10 @@ WorkRect QtDesktop::workArea()
 void QtDesktop::onWorkAreaChange(std::function<void()> handler)
 {
     watch_.reset();
-    if (handler && x11Connection())
+    if (xcb_connection_t* connection = x11Connection(); handler && connection) {
         watch_ = std::make_unique<WorkAreaWatch>(std::move(handler));
+        watch_->watchDocks(deviceWorkArea(connection).docks);
+    }
 }
 
 void QtDesktop::placeWindow(QWidget* window, QPoint topLeft)
