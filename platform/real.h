@@ -6,6 +6,8 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 namespace zok {
 
@@ -28,9 +30,14 @@ private:
     long long zoneLookedAt_ = -1;  // the second of the last look at the time zone
 };
 
+class WorkAreaWatch;
+
 class QtDesktop final : public Desktop {
 public:
+    QtDesktop();
+    ~QtDesktop() override;
     WorkRect workArea() override;
+    void onWorkAreaChange(std::function<void()> handler) override;
     void placeWindow(QWidget* window, QPoint topLeft) override;
     void setAlwaysOnTop(QWidget* window, bool on) override;
     void keepOutOfTaskbar(QWidget* window) override;
@@ -46,6 +53,7 @@ public:
 private:
     // Seen once, for the whole session: the window manager places windows only when they map.
     bool movesIgnored_ = false;
+    std::unique_ptr<WorkAreaWatch> watch_;
 };
 
 class MessageBoxes final : public Dialogs {

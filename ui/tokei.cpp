@@ -87,11 +87,15 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
     moveToCorner(sengen.settings.ichi);
     if (sengen.settings.temae)
         setAlwaysOnTop(true);
+    platform.desktop.onWorkAreaChange([this] { followWorkArea(); });
     // Built now, so that zero finds it ready to show.
     explosion_ = std::make_unique<Bakuhatu>(platform);
 }
 
-Tokei::~Tokei() = default;
+Tokei::~Tokei()
+{
+    platform_.desktop.onWorkAreaChange({});
+}
 
 // Image1 first, so that the cells lie above it; every point of the window belongs to one of them,
 // and none of them handles the mouse, so presses and double-clicks all reach the counter.
@@ -168,9 +172,24 @@ void Tokei::moveToCorner(std::string_view corner)
 
 void Tokei::placeInCorner(std::string_view corner, const WorkRect& work)
 {
+    corner_ = corner;
+    placedIn_ = work;
     const Twips twips = twipsOf(platform_.desktop);
     const TwipsPosition position = cornerPosition(corner, work, twips.perPixelX(), twips.perPixelY());
     platform_.desktop.placeWindow(this, twips.point(position.left, position.top));
+}
+
+// While the count runs the counter keeps to its corner, home or avoided, of the work area as
+// the screen, the monitors or the panels change it; detonated, it stays where it is.
+void Tokei::followWorkArea()
+{
+    if (!timer1_->isActive())
+        return;
+    workrect_ = platform_.desktop.workArea();
+    if (workrect_ != placedIn_) {
+        const std::string corner = corner_;
+        placeInCorner(corner, workrect_);
+    }
 }
 
 void Tokei::setAlwaysOnTop(bool on)

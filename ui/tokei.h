@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <string_view>
@@ -90,6 +91,7 @@ private:
     void buildCells(const Twips& twips);
     void popUpAtCounter();
     void moveToCorner(std::string_view corner);
+    void followWorkArea();
     void setBackground(int index);
     const QPixmap& backdrop(qreal ratio);
 
@@ -100,6 +102,9 @@ private:
     CountState count_;
     QString kaihi_;
     WorkRect workrect_;
+    // Where the counter was last placed: its corner and the work area it was flush in.
+    std::string corner_;
+    WorkRect placedIn_;
     int background_ = 0;
     std::optional<Hms> tooltipTime_;  // none before the first tick
     bool colonLit_ = true;

@@ -403,3 +403,20 @@ wait_override_redirect() {
     done
     echo "${windows%%$'\n'*}"
 }
+
+# ---- another program's window
+
+# start_other_window: shows a window of another program, as the user's own work, gives it
+# the keyboard and sets OTHER.
+start_other_window() {
+    xmessage -title "other window" "the user's work" >"$CASE_DIR/other.log" 2>&1 &
+    STARTED_PIDS+=("$!")
+    OTHER=$(wait_window "other window") || fail "$(cat "$CASE_DIR/other.log")"
+    activate "$OTHER"
+}
+
+# assert_keyboard_with WINDOW WHAT: the window is the active one and has the keyboard focus.
+assert_keyboard_with() {
+    assert_eq "$(caption "$1")" "$(caption "$(xdotool getactivewindow 2>/dev/null)")" "active window $2"
+    assert_eq "$(caption "$1")" "$(caption "$(xdotool getwindowfocus 2>/dev/null)")" "keyboard focus $2"
+}

@@ -356,6 +356,79 @@ TEST_F(CounterTest, UnreadablePointerKeepsTheCounterAway)
     EXPECT_EQ(tokei.kaihi(), "kaihi");
 }
 
+// The work area changes during a count (the screen resized, a panel come or grown, another
+// monitor made the primary): the counter goes to the same corner of the new one, home or
+// avoided, and stays avoiding.
+TEST_F(CounterTest, FollowsTheWorkAreaToTheCornerItStandsIn)
+{
+    struct Case {
+        const char* home;
+        const char* mode;
+        bool avoiding;
+        WorkRect to;
+        QPoint expected;
+    };
+    const WorkRect resized{0, 0, 800, 570};
+    const WorkRect panels{60, 24, 1024, 738};
+    const Case cases[] = {
+        {"RD", "w", false, resized, {734, 540}},
+        {"RD", "w", true, resized, {0, 540}},
+        {"LU", "d", true, resized, {734, 540}},
+        {"RU", "h", true, resized, {734, 540}},
+        {"LU", "h", false, panels, {60, 24}},
+        {"LD", "h", true, panels, {60, 24}},
+        {"LD", "w", false, panels, {60, 708}},
+        {"RU", "n", false, {1024, 0, 2304, 994}, {2238, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.home << " " << c.mode << (c.avoiding ? " avoiding" : " at home"));
+        sengen.settings = {false, c.home, c.mode};
+        fake.desktop.area = {0, 0, 1024, 738};
+        Tokei& tokei = start(0, 5, 0);
+        if (c.avoiding)
+            doubleClick(&tokei);
+        fake.desktop.changeWorkArea(c.to);
+        EXPECT_EQ(tokei.pos(), c.expected);
+        EXPECT_TRUE(tokei.isVisible());
+        EXPECT_EQ(tokei.workrect(), c.to);
+        EXPECT_EQ(tokei.kaihi(), c.avoiding ? "kaihi" : "");
+        EXPECT_EQ(tokei.backgroundIndexShown(), c.avoiding ? 1 : 0);
+    }
+}
+
+// A counter sent home by the return check or to a corner by the menu follows to that corner.
+TEST_F(CounterTest, FollowsTheWorkAreaAfterAReturnAndACornerCommand)
+{
+    sengen.settings = {false, "LU", "d"};
+    fake.desktop.pointer = ScreenPoint{10, 10};
+    Tokei& tokei = start(0, 5, 0);
+    doubleClick(&tokei);
+    fake.desktop.pointer = ScreenPoint{900, 600};
+    tokei.tick();
+    ASSERT_EQ(tokei.kaihi(), "");
+    fake.desktop.changeWorkArea({0, 30, 800, 600});
+    EXPECT_EQ(tokei.pos(), QPoint(0, 30));
+
+    menu().findChild<QAction*>(QStringLiteral("MnuRD"))->trigger();
+    EXPECT_EQ(tokei.pos(), QPoint(734, 570));
+    fake.desktop.changeWorkArea({0, 0, 1024, 738});
+    EXPECT_EQ(tokei.pos(), QPoint(958, 708));
+}
+
+// Detonated, the counter stays where it stood; the explosion window is centred on the work
+// area of its own moment.
+TEST_F(CounterTest, ADetonatedCounterStaysWhereItIs)
+{
+    sengen.settings.ichi = "RD";
+    Tokei& tokei = start(0, 1, 0);
+    tokei.tick();
+    for (int i = 0; i < 60; ++i)
+        tickNextSecond(tokei);
+    ASSERT_TRUE(exploded());
+    fake.desktop.changeWorkArea({0, 0, 800, 570});
+    EXPECT_EQ(tokei.pos(), QPoint(958, 708));
+}
+
 TEST_F(CounterTest, RightPressAtHomePopsUpTheMenuAnywhere)
 {
     Tokei& tokei = start(0, 5, 0);
