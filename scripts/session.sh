@@ -17,6 +17,8 @@
 #                           window reserves a strut, only _NET_WORKAREA tells of it
 #   --weston                weston's X11 back end in Xvfb 1024x768 with Xwayland and no
 #                           panel; DISPLAY is Xwayland's, XVFB_DISPLAY the Xvfb that shows it
+#   --two-displays          two Xvfb 1024x768 servers with openbox each, as one user's local
+#                           and remote sessions; DISPLAY is the first, SECOND_DISPLAY the other
 set -euo pipefail
 action=$1
 env_file=$2
@@ -42,7 +44,7 @@ stop_session
 [ "$action" = stop ] && exit 0
 
 case $desktop in
-    "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston) ;;
+    "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston | --two-displays) ;;
     *) echo "session.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
 
@@ -232,6 +234,7 @@ CONF
 }
 
 XVFB_DISPLAY=""
+SECOND_DISPLAY=""
 case $desktop in
     "")
         start_server Xvfb -screen 0 1024x768x24
@@ -271,6 +274,15 @@ CONF
         start_server Xvfb -screen 0 1024x768x24
         start_weston
         ;;
+    --two-displays)
+        start_server Xvfb -screen 0 1024x768x24
+        start_openbox
+        first_display=$DISPLAY
+        start_server Xvfb -screen 0 1024x768x24
+        start_openbox
+        SECOND_DISPLAY=$DISPLAY
+        DISPLAY=$first_display
+        ;;
 esac
 
 # Stopped in the reverse order of their start.
@@ -281,5 +293,6 @@ done
 cat > "$env_file" <<ENV
 export DISPLAY=$DISPLAY
 XVFB_DISPLAY=$XVFB_DISPLAY
+SECOND_DISPLAY=$SECOND_DISPLAY
 SESSION_PIDS="$pids"
 ENV
