@@ -9,19 +9,19 @@
 
 version="zok ver.1.00"
 
-# Waits for the copy on the display to end; prints what went wrong with it, if anything: a
-# window shown while it ends (a box), a status other than 0, or a hang (then it is killed).
+# Waits for the copy on the display to end; sets OUTCOME to what went wrong with it, if
+# anything: a window shown while it ends (a box), a status other than 0, or a hang (then it
+# is killed).
 outcome_of() {
     local display=$1 pid=$2 deadline=$((SECONDS + ZOK_WAIT)) status=0
+    OUTCOME=""
     while running "$pid"; do
         if [ "$SECONDS" -ge "$deadline" ]; then
-            kill -9 "$pid"
-            wait "$pid" 2>/dev/null || true
-            echo "hang"
-            return
+            OUTCOME=hang
+        elif DISPLAY=$display xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && running "$pid"; then
+            OUTCOME="error: a window while it ends: $(DISPLAY=$display visible_captions "$pid")"
         fi
-        if DISPLAY=$display xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && running "$pid"; then
-            echo "error: a window while it ends: $(DISPLAY=$display visible_captions "$pid")"
+        if [ -n "$OUTCOME" ]; then
             kill -9 "$pid"
             wait "$pid" 2>/dev/null || true
             return
@@ -29,12 +29,12 @@ outcome_of() {
         sleep 0.02
     done
     wait "$pid" || status=$?
-    [ "$status" -eq 0 ] || echo "error: status $status"
+    [ "$status" -eq 0 ] || OUTCOME="error: status $status"
 }
 
 # closed_together HOW: HOW is "signal" or "close".
 closed_together() {
-    local how=$1 folder round first second first_window second_window problem keys
+    local how=$1 folder round first second first_window second_window copy keys
     local errors=0 hangs=0 left=0 rounds=${ZOK_SHARED_ROUNDS:-12}
     folder=$(new_program_folder)
     for round in $(seq "$rounds"); do
@@ -55,10 +55,11 @@ closed_together() {
             DISPLAY=$SECOND_DISPLAY xdotool key --clearmodifiers alt+F4 &
             wait "$keys" "$!"
         fi
-        for problem in "$(outcome_of "$DISPLAY" "$first")" "$(outcome_of "$SECOND_DISPLAY" "$second")"; do
-            case $problem in
+        for copy in "$DISPLAY $first" "$SECOND_DISPLAY $second"; do
+            outcome_of ${copy}
+            case $OUTCOME in
                 hang) hangs=$((hangs + 1)) ;;
-                error*) errors=$((errors + 1)); echo "round $round: $problem" >&2 ;;
+                error*) errors=$((errors + 1)); echo "round $round: $OUTCOME" >&2 ;;
             esac
         done
         if ! printf '%s\r\n' "$version" load FALSE LU n | cmp -s - "$folder/zokdata.dat"; then
