@@ -366,7 +366,9 @@ bool writeDataFile(const QString& path, const Settings& settings, SaveFailure* f
     const QByteArray target = saveTarget(path);
     const QByteArray temporary = target + ".new";
     const QByteArray content = savedShape(settings);
-    bool oldFileKept = true;
+    // Only a file that was there can be said to be kept.
+    struct stat old {};
+    bool oldFileKept = ::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
     Descriptor temporaryFile(openTemporary(temporary));
     int error = errno;
     if (temporaryFile.isOpen())

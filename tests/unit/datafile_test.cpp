@@ -579,9 +579,9 @@ TEST_P(FailedSave, KeepsTheOldFileAndSaysWhy)
     EXPECT_TRUE(message.startsWith(QStringLiteral("保存エラー|"))) << message.toStdString();
     EXPECT_EQ(message.count(path), 1) << message.toStdString();
     EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
+    EXPECT_EQ(message.contains(QStringLiteral("以前の設定ファイルはそのまま残っています")), c.hasOldFile)
+        << message.toStdString();
     if (c.hasOldFile) {
-        EXPECT_TRUE(message.contains(QStringLiteral("以前の設定ファイルはそのまま残っています")))
-            << message.toStdString();
         EXPECT_EQ(facts[QStringLiteral("content")].toByteArray(), savedRdD);
         EXPECT_EQ(facts[QStringLiteral("entries")].toStringList(), QStringList{QStringLiteral("zokdata.dat")});
     } else {
