@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <initializer_list>
 #include <optional>

@@ -25,6 +25,15 @@ QString AppDir()
 
 namespace {
 
+const QString dataFileName = QStringLiteral("zokdata.dat");
+const QString helpFileName = QStringLiteral("zok.html");
+
+// The help an installed copy finds in its prefix's share folder.
+QString installedHelp(const QString& programFolder)
+{
+    return QDir::cleanPath(programFolder + QStringLiteral("../share/zok/") + helpFileName);
+}
+
 QString homeFolder()
 {
     const QString home = qEnvironmentVariable("HOME");
@@ -44,19 +53,6 @@ QString userConfigHome()
     const QString home = homeFolder();
     return home.isEmpty() ? QString() : QDir(home).filePath(QStringLiteral(".config"));
 }
-
-namespace {
-
-const QString dataFileName = QStringLiteral("zokdata.dat");
-const QString helpFileName = QStringLiteral("zok.html");
-
-// The help an installed copy finds in its prefix's share folder.
-QString installedHelp(const QString& programFolder)
-{
-    return QDir::cleanPath(programFolder + QStringLiteral("../share/zok/") + helpFileName);
-}
-
-} // namespace
 
 ProgramFiles programFilesIn(const QString& programFolder, const QString& configHome)
 {
