@@ -461,8 +461,9 @@ TEST(DataFileWriter, LeavesNoTemporaryFileAndTouchesNothingElse)
 
         SaveFailure failure;
         EXPECT_TRUE(writeDataFile(path, {true, "RD", "d"}, &failure)) << failure.reason.toStdString();
-        if (other)
+        if (other) {
             EXPECT_EQ(other->status(), 0) << "the other save's rename failed";
+        }
         EXPECT_EQ(test::fileBytes(path), savedRdD);
         EXPECT_EQ(test::fileBytes(notes), QByteArray("not ours"));
         EXPECT_EQ(entriesOf(dir.path()), c.entriesAfter);
@@ -534,7 +535,7 @@ struct FailingSave {
     std::function<QVariantMap(const QString& folder, const QString& path)> prepare;
     QString reason;
     bool hasOldFile = true;
-    QStringList entriesLeft;  // where there is no old file
+    QStringList entriesLeft = {};  // where there is no old file
     std::function<void()> undo = [] {};  // what the child gives back before it looks at the result
 };
 

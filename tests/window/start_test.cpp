@@ -158,8 +158,9 @@ TEST(Start, UnusableSettingsFolderOfAnInstalledCopyIsToldAsSuch)
         QFile help(prefix.filePath(QStringLiteral("share/zok/zok.html")));
         ASSERT_TRUE(help.open(QIODevice::WriteOnly));
         const QString configHome = prefix.filePath(QStringLiteral("config"));
-        if (*c.inTheWay)
+        if (*c.inTheWay) {
             ASSERT_TRUE(QDir().mkpath(configHome));
+        }
         QFile file(QDir(configHome).filePath(QString::fromLatin1(c.inTheWay)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
