@@ -7,7 +7,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
+
+struct xcb_selection_clear_event_t;
 
 namespace zok {
 
@@ -49,8 +52,13 @@ public:
     void beep() override;
     void askForAttention(QWidget* window) override;
     void notify(const QString& summary, const QString& body) override;
+    // Takes back the notification, if one was shown, as the program ends: waits a moment at
+    // most for the service to have answered with its id.
+    void withdrawNotification();
 
 private:
+    // The id the notification service gave, once it has answered; 0 where none did.
+    std::shared_future<std::uint32_t> notification_;
     // Seen once, for the whole session: the window manager places windows only when they map.
     bool movesIgnored_ = false;
     std::unique_ptr<WorkAreaWatch> watch_;
@@ -73,8 +81,11 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    bool takeBack(const xcb_selection_clear_event_t* event);
+
     // Ours once claimed (xcb window and atom ids).
     std::uint32_t ownerWindow_ = 0;
+    std::uint32_t selection_ = 0;
     std::uint32_t comeForwardType_ = 0;
     std::function<void()> comeForward_;
 };
@@ -93,6 +104,9 @@ private:
 class EventLoopEnd final : public ProcessEnd {
 public:
     void now(int exitCode) override;
+
+private:
+    bool ending_ = false;
 };
 
 } // namespace zok

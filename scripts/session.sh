@@ -23,6 +23,8 @@
 #   --resizable             Xorg's dummy driver with one RandR output of 1024x768 that also
 #                           takes 800x600, openbox and no panel: a test starts one and
 #                           resizes the screen while zok runs
+#   --two-displays          two Xvfb 1024x768 servers with openbox each, as one user's local
+#                           and remote sessions; DISPLAY is the first, SECOND_DISPLAY the other
 set -euo pipefail
 action=$1
 env_file=$2
@@ -48,7 +50,8 @@ stop_session
 [ "$action" = stop ] && exit 0
 
 case $desktop in
-    "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston | --i3 | --resizable) ;;
+    "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston | --i3 | --resizable \
+        | --two-displays) ;;
     *) echo "session.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
 
@@ -261,6 +264,7 @@ CONF
 }
 
 XVFB_DISPLAY=""
+SECOND_DISPLAY=""
 case $desktop in
     "")
         start_server Xvfb -screen 0 1024x768x24
@@ -312,6 +316,15 @@ CONF
         start_xorg
         start_openbox
         ;;
+    --two-displays)
+        start_server Xvfb -screen 0 1024x768x24
+        start_openbox
+        first_display=$DISPLAY
+        start_server Xvfb -screen 0 1024x768x24
+        start_openbox
+        SECOND_DISPLAY=$DISPLAY
+        DISPLAY=$first_display
+        ;;
 esac
 
 # Stopped in the reverse order of their start.
@@ -322,5 +335,6 @@ done
 cat > "$env_file" <<ENV
 export DISPLAY=$DISPLAY
 XVFB_DISPLAY=$XVFB_DISPLAY
+SECOND_DISPLAY=$SECOND_DISPLAY
 SESSION_PIDS="$pids"
 ENV

@@ -126,6 +126,19 @@ wait_exit() {
     wait "$pid" || ZOK_EXIT=$?
 }
 
+# end_by_signal SIGNAL PID: sends the signal and waits for the process to end, whatever it shows at
+# that moment; sets ZOK_EXIT. Fails if it runs on.
+end_by_signal() {
+    local pid=$2 deadline=$((SECONDS + ZOK_WAIT))
+    kill -s "$1" "$pid"
+    while running "$pid"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "process $pid still runs ${ZOK_WAIT}s after SIG$1; it shows $(visible_captions "$pid")"
+        sleep 0.05
+    done
+    ZOK_EXIT=0
+    wait "$pid" || ZOK_EXIT=$?
+}
+
 # Kills what the case started, never the shared X session.
 stop_started() {
     local pid
