@@ -61,20 +61,20 @@ int main(int argc, char* argv[])
     zok::EventLoopEnd end;
     zok::Platform platform{clock, desktop, dialogs, help, instance, end};
 
+    zok::Sengen sengen(dialogs);
     std::unique_ptr<zok::Settei> settei;
     std::unique_ptr<zok::Tokei> tokei;
     bool terminated = false;
-    // A kill, logging out or Ctrl-C ends the program as its windows would: the settings window
-    // saves as it closes; start-up and a count have nothing to save.
+    // A kill, logging out or Ctrl-C ends the program in any state, boxes and dialogs open
+    // included, after the save that closing would do: the settings window's, while it shows
+    // (a count and the explosion have nothing to save). No one may be there to read a box, so
+    // a failed save goes to standard error and the status tells of it.
     zok::TerminationSignals termination([&] {
         terminated = true;
-        if (settei && settei->isVisible())
-            settei->close();
-        else
-            end.now(0);
+        const bool saved = !(settei && settei->isVisible()) || sengen.SaveDataUnattended();
+        end.now(saved ? 0 : 1);
     });
 
-    zok::Sengen sengen(dialogs);
     if (!zok::Main(platform, sengen, zok::AppDir()))
         return 1;
     if (terminated)
@@ -85,5 +85,7 @@ int main(int argc, char* argv[])
         tokei = std::make_unique<zok::Tokei>(sengen, platform, duration, *settei->commandMenu());
     });
     settei->show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    desktop.withdrawNotification();
+    return status;
 }

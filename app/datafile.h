@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -46,11 +47,16 @@ struct SaveFailure {
 
 // Writes the five-line saved shape to a temporary file beside the data file and renames it
 // over the old one, so the old file stays whole when anything fails. Where the folder
-// refuses new files, the data file is written in place. On failure returns false.
+// refuses new files, the data file is written in place. Saves of several processes to one
+// file take turns, by an advisory lock, and the last one stays. On failure returns false.
 bool writeDataFile(const QString& path, const Settings& settings, SaveFailure* failure);
 
-// Creates the data file in its first-run shape, with its folder, unless a file of that name
-// exists already; false when it could not be created.
-bool createFirstRunFile(const QString& path);
+// Creates the data file in its first-run shape, with the folders above it, unless something of
+// that name exists already (the reader judges it then). Returns why it could not, if so.
+std::optional<QString> createFirstRunFile(const QString& path);
+
+// The system's reason for a failed file operation, in Japanese: in words of its own for the
+// common causes, else a sentence that gives the system's words in parentheses.
+QString reasonOf(int error);
 
 } // namespace zok

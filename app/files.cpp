@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace zok {
 
@@ -19,14 +23,6 @@ QString AppDir()
     return withTrailingSeparator(executable.absolutePath());
 }
 
-QString userConfigHome()
-{
-    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (QDir::isAbsolutePath(configured))
-        return configured;
-    return QDir::home().filePath(QStringLiteral(".config"));
-}
-
 namespace {
 
 const QString dataFileName = QStringLiteral("zokdata.dat");
@@ -38,7 +34,25 @@ QString installedHelp(const QString& programFolder)
     return QDir::cleanPath(programFolder + QStringLiteral("../share/zok/") + helpFileName);
 }
 
+QString homeFolder()
+{
+    const QString home = qEnvironmentVariable("HOME");
+    if (!home.isEmpty())
+        return home;
+    const passwd* entry = ::getpwuid(::getuid());
+    return entry && entry->pw_dir ? QFile::decodeName(entry->pw_dir) : QString();
+}
+
 } // namespace
+
+QString userConfigHome()
+{
+    const QString configured = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (QDir::isAbsolutePath(configured))
+        return configured;
+    const QString home = homeFolder();
+    return home.isEmpty() ? QString() : QDir(home).filePath(QStringLiteral(".config"));
+}
 
 ProgramFiles programFilesIn(const QString& programFolder, const QString& configHome)
 {

@@ -17,7 +17,8 @@ QString withTrailingSeparator(const QString& folder);
 // The folder of the program's executable, symbolic links resolved, ending in one separator.
 QString AppDir();
 
-// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+// $XDG_CONFIG_HOME when it is an absolute path, else ~/.config, where ~ is $HOME or, where that
+// is unset, the home of the user's password entry (never "/"); empty without a home.
 QString userConfigHome();
 
 // The files of a program folder given as AppDir gives it. A copy that runs from a folder of

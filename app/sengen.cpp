@@ -4,6 +4,8 @@
 
 #include <QDir>
 
+#include <cstdio>
+
 namespace zok {
 
 Sengen::Sengen(Dialogs& dialogs)
@@ -11,17 +13,32 @@ Sengen::Sengen(Dialogs& dialogs)
 {
 }
 
-bool Sengen::SaveData()
+std::optional<QString> Sengen::saveFailure()
 {
     SaveFailure failure;
     if (writeDataFile(files.dataFile, settings, &failure))
-        return true;
+        return std::nullopt;
     QString text = QStringLiteral("設定を保存できませんでした。\n%1\n%2")
                        .arg(QDir::toNativeSeparators(files.dataFile), failure.reason);
     if (failure.oldFileKept)
         text += QStringLiteral("\n以前の設定ファイルはそのまま残っています。");
-    dialogs_.message(MessageIcon::error, QStringLiteral("保存エラー"), text);
-    return false;
+    return text;
+}
+
+bool Sengen::SaveData()
+{
+    const std::optional<QString> failure = saveFailure();
+    if (failure)
+        dialogs_.message(MessageIcon::error, QStringLiteral("保存エラー"), *failure);
+    return !failure;
+}
+
+bool Sengen::SaveDataUnattended()
+{
+    const std::optional<QString> failure = saveFailure();
+    if (failure)
+        std::fprintf(stderr, "zok: 保存エラー: %s\n", failure->toLocal8Bit().replace('\n', ' ').constData());
+    return !failure;
 }
 
 } // namespace zok

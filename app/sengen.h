@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace zok {
 
 class Dialogs;
@@ -23,8 +25,13 @@ public:
 
     // Writes the settings; a failure is told to the user and the old file is kept.
     bool SaveData();
+    // The same for an end that no one watches (a signal): a failure goes to standard error.
+    bool SaveDataUnattended();
 
 private:
+    // What went wrong, as the user is told; none when the settings were written.
+    std::optional<QString> saveFailure();
+
     Dialogs& dialogs_;
 };
 

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QWidget>
 
 namespace zok {
@@ -55,6 +56,21 @@ bool actOnOutcome(const DataFileRead& read, const QString& dataFile, Dialogs& di
     return false;
 }
 
+// Makes the first-run file in the user's settings folder unless one is there; tells the user
+// why, when the folder cannot hold it, and returns false.
+bool settingsFolderUsable(const QString& configHome, const QString& dataFile, Dialogs& dialogs)
+{
+    const QString folder = configHome.isEmpty() ? QStringLiteral("$HOME") : QFileInfo(dataFile).absolutePath();
+    const std::optional<QString> problem =
+        configHome.isEmpty() ? std::optional(QStringLiteral("ホームフォルダが分かりません")) : createFirstRunFile(dataFile);
+    if (!problem)
+        return true;
+    dialogs.message(MessageIcon::error, startupErrorCaption,
+                    QStringLiteral("設定を保存するフォルダを使えません。\n%1\n%2")
+                        .arg(QDir::toNativeSeparators(folder), *problem));
+    return false;
+}
+
 // The running copy answers a refused start by bringing its visible windows forward.
 void comeForward()
 {
@@ -77,10 +93,11 @@ bool Main(Platform& platform, Sengen& sengen, const QString& programFolder)
     }
     platform.instance.onComeForwardRequest(comeForward);
 
-    sengen.files = programFilesIn(programFolder, userConfigHome());
+    const QString configHome = userConfigHome();
+    sengen.files = programFilesIn(programFolder, configHome);
     // A user's first start of an installed copy greets as a fresh installation does.
-    if (sengen.files.perUser)
-        createFirstRunFile(sengen.files.dataFile);
+    if (sengen.files.perUser && !settingsFolderUsable(configHome, sengen.files.dataFile, platform.dialogs))
+        return false;
     return actOnOutcome(readDataFile(sengen.files.dataFile, sengen.settings), sengen.files.dataFile, platform.dialogs);
 }
 

@@ -1,24 +1,31 @@
 #!/usr/bin/env bash
-# Measures zok against two baselines from the same build, on private X sessions of
+# Measures zok against yardsticks from the same build, on private X sessions of
 # scripts/session.sh (Xvfb, openbox, tint2; one zok at most on each) with one D-Bus session
 # bus for the whole run:
 #   bare Qt   bench/baseline.cpp, a window of the counter's kind that repaints once a second,
-#             when its picture changes, on a 300 ms timer that does nothing else;
+#             when its picture changes, on a 300 ms timer that does nothing else; run with
+#             QT_XCB_NO_MITSHM=1 as zok runs ("bare Qt") and with shared memory ("Qt shm");
+#   label     bench/label.cpp, a bare Qt window with one Japanese label: the start-up and
+#             memory yardstick, since fonts and shaping are what every Japanese Qt program pays;
 #   xcb floor bench/floor.cpp, the same picture on libxcb alone, copying only changed cells.
-# Per minute of zok's count (yellow band), of its idle settings window and of each baseline:
-#   user instructions  callgrind on the real X server, repaint included: instrumentation is
-#                      switched on once the count runs and dumped 60 s later (callgrind_control);
+# zok counts in the yellow band at scale 1 ("count") and at QT_SCALE_FACTOR=2 ("count x2"),
+# with its status window open ("status"), and in the red band ("red": a count of one minute,
+# measured by callgrind over its first red_seconds only, since it ends within the minute).
+# Per minute of each count, of zok's idle settings window and of each yardstick:
+#   user instructions  callgrind on the real X server, repaint included: a dump once the count
+#                      runs and another 60 s later (callgrind_control), the second the figure;
 #   wakeups            voluntary context switches of all threads (/proc), native run;
 #   CPU                run time of all threads (/proc schedstat), native run, over 5 windows of
-#                      24 s in which the four programs run together, so that each window's load
-#                      falls on all four: min, median and max, and the median of the windows'
+#                      24 s in which the programs run together, so that each window's load
+#                      falls on all of them: min, median and max, and the median of the windows'
 #                      ratios to the bare Qt window;
 #   X traffic          requests, request bytes, replies (each a round trip) and repaints (bursts
 #                      of drawing requests) as xtrace relays them, each program through its own
-#                      xtrace, over 60 s.
-# Start-up, zok's settings window against the bare Qt window: start to first paint (Damage),
-# median of 9; user instructions from exec until shown and idle (callgrind), median of 3; peak
-# resident memory of the native runs above.
+#                      xtrace, over 60 s;
+#   memory             peak resident memory and proportional set size (PSS) of the native run.
+# Start-up, zok's settings window against the label window (and the bare Qt window): start to
+# first paint (Damage), median of 9; user instructions from exec until shown and idle
+# (callgrind), median of 3; peak resident memory and PSS of the native runs above.
 # Detonation: counts of one minute started at five phases of the wall-clock second; lateness
 # from the start of the second at which the remaining time reaches zero to the mapping of the
 # explosion window.
@@ -36,17 +43,29 @@ callgrind_starts=3
 cpu_windows=5
 cpu_window_seconds=24
 minute=60
-count_minutes=30  # the measured counts: long enough to stay in the yellow band
+count_minutes=10  # the measured counts: long enough to stay in the yellow band for a phase
 detonation_seconds=60  # the detonation counts: one minute, the shortest that can be started
+red_seconds=40  # of the red count under callgrind, which starts a second before the others
 phases=(0.1 0.3 0.5 0.7 0.9)
-programs=(count idle qt floor)
-declare -A session_of=([count]=main [idle]=idle [qt]=main [floor]=main)
+all_programs=(count count2 status red idle qt qtshm label floor)
+# The red count ends within its minute: it takes part in the callgrind minute alone.
+steady_programs=(count count2 status idle qt qtshm label floor)
+programs=("${all_programs[@]}")
+declare -A session_of=([count]=main [count2]=scaled [status]=status [red]=red [idle]=idle [qt]=main [qtshm]=main
+    [label]=main [floor]=main)
+declare -A executable_of=([count]=zok [count2]=zok [status]=zok [red]=zok [idle]=zok [qt]=baseline [qtshm]=baseline
+    [label]=label [floor]=floor)
+# The environment each runs with; zok sets QT_XCB_NO_MITSHM=1 itself.
+declare -A environment_of=([count2]="QT_SCALE_FACTOR=2" [qt]="QT_XCB_NO_MITSHM=1" [label]="QT_XCB_NO_MITSHM=1")
+declare -A count_of=([count]=$count_minutes [count2]=$count_minutes [status]=$count_minutes [red]=1)
+declare -A counter_size=([count2]=132x60)
 
 "$source/scripts/install-deps.sh" valgrind xtrace libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon dbus-bin
 cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target zok zokbaseline zokfloor zokwatch >/dev/null
+cmake --build "$build" --target zok zokbaseline zoklabel zokfloor zokwatch >/dev/null
 zok=$build/zok
 baseline=$build/bench/zokbaseline
+label=$build/bench/zoklabel
 floor=$build/bench/zokfloor
 watch=$build/bench/zokwatch
 reference=$source/bench/reference.txt
@@ -141,8 +160,9 @@ launch() {
         folder=$(program_folder)
         program=$folder/zok
     fi
-    DISPLAY=${client_display[$name]:-${display[$session]}} TMPDIR=$folder "${wrapper[@]}" "$program" \
-        > "$work/$name.log" 2>&1 &
+    # shellcheck disable=SC2086
+    DISPLAY=${client_display[$name]:-${display[$session]}} TMPDIR=$folder env -u QT_XCB_NO_MITSHM \
+        ${environment_of[$name]:-} "${wrapper[@]}" "$program" > "$work/$name.log" 2>&1 &
     pid[$name]=$!
     started+=("$!")
 }
@@ -170,7 +190,7 @@ stop() {
 # window_of NAME SESSION CAPTION: prints the id of a visible window of the program.
 window_of() {
     local id
-    id=$(DISPLAY=${display[$2]} timeout 90 xdotool search --sync --all --onlyvisible --pid "${pid[$1]}" \
+    id=$(DISPLAY=${display[$2]} timeout 300 xdotool search --sync --all --onlyvisible --pid "${pid[$1]}" \
         --name "^$3\$" 2>/dev/null | head -n 1) || true
     [ -n "$id" ] || { screenshot "$2" "$1"; fail "$1 shows no window \"$3\""; }
     echo "$id"
@@ -196,13 +216,17 @@ settings_ready() {
 }
 
 # wait_counter NAME SESSION SETTINGS_WINDOW: waits until the settings window has gone and the
-# 66 x 30 counter shows.
+# counter (66 x 30 at scale 1) shows; sets counter_window.
 wait_counter() {
     local name=$1 session=$2 settei=$3 window
-    for _ in $(seq 600); do
+    # Under callgrind, with the others running, the keys of a start take a minute or more.
+    for _ in $(seq 3000); do
         if ! viewable "$session" "$settei"; then
             for window in $(DISPLAY=${display[$session]} xdotool search --onlyvisible --pid "${pid[$name]}" 2>/dev/null); do
-                [ "$(size_of "$session" "$window")" = 66x30 ] && return 0
+                if [ "$(size_of "$session" "$window")" = "${counter_size[$name]:-66x30}" ]; then
+                    counter_window=$window
+                    return 0
+                fi
             done
         fi
         sleep 0.1
@@ -218,14 +242,30 @@ screenshot() {
     DISPLAY=${display[$1]} import -window root "$picture" 2>/dev/null && say "screen kept in $picture"
 }
 
-# start_count NAME SESSION SETTLE: a count of count_minutes minutes (Tab to the minutes bar,
+# start_count NAME SESSION SETTLE: a count of count_of[NAME] minutes (Tab to the minutes bar,
 # Down for each minute, Return for start).
 start_count() {
     local settei
     settei=$(settings_ready "$1" "$2" "$3")
     # shellcheck disable=SC2046
-    DISPLAY=${display[$2]} xdotool key --delay 30 Tab $(printf 'Down %.0s' $(seq "$count_minutes")) Return
+    DISPLAY=${display[$2]} xdotool key --delay 30 Tab $(printf 'Down %.0s' $(seq "${count_of[$1]}")) Return
     wait_counter "$1" "$2" "$settei"
+}
+
+# open_status NAME SESSION: the status window through the counter's popup menu (right button,
+# J), the pointer then moved off the counter.
+open_status() {
+    local tries
+    for tries in 1 2 3; do
+        DISPLAY=${display[$2]} xdotool mousemove --window "$counter_window" 10 15 click 3
+        sleep $((tries * 2))
+        DISPLAY=${display[$2]} xdotool key j mousemove 500 300
+        DISPLAY=${display[$2]} timeout 30 xdotool search --sync --onlyvisible --pid "${pid[$1]}" --name '^時間設定状態$' \
+            >/dev/null 2>&1 && return 0
+        DISPLAY=${display[$2]} xdotool key Escape
+    done
+    screenshot "$2" "$1"
+    fail "$1: the status window did not open"
 }
 
 # ---- figures
@@ -260,6 +300,11 @@ peak_kib() {
     awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"
 }
 
+# Proportional set size now: the shared libraries' pages divided among their users.
+pss_kib() {
+    awk '/^Pss:/ { print $2 }' "/proc/$1/smaps_rollup"
+}
+
 # ---- callgrind
 
 # callgrind NAME [OPTION...]: the command line that runs a program of that name under callgrind.
@@ -272,9 +317,9 @@ control() {
         fail "callgrind_control $* failed: $(tail -n 3 "$work/callgrind_control.log")"
 }
 
-# The instructions the program's first dump holds.
+# dumped NAME [N]: the instructions the program's Nth dump (default the first) holds.
 dumped() {
-    local dump=$work/$1.callgrind.1
+    local dump=$work/$1.callgrind.${2:-1}
     [ -s "$dump" ] || fail "no callgrind dump of $1"
     awk '/^(summary|totals):/ { print $2; exit }' "$dump"
 }
@@ -296,6 +341,7 @@ startup_paint() {
     local folder
     for _ in $(seq "$paint_starts"); do
         DISPLAY=${display[main]} "$watch" paint "$baseline" >> "$work/paint.qt"
+        DISPLAY=${display[main]} QT_XCB_NO_MITSHM=1 "$watch" paint "$label" >> "$work/paint.label"
         folder=$(program_folder)
         DISPLAY=${display[main]} TMPDIR=$folder "$watch" paint "$folder/zok" >> "$work/paint.zok"
     done
@@ -303,6 +349,7 @@ startup_paint() {
     [ "$(wc -l < "$work/paint.qt")" -eq "$paint_starts" ] || fail "a first paint of the bare Qt window was not seen"
     figure[paint.zok]=$(median < "$work/paint.zok")
     figure[paint.qt]=$(median < "$work/paint.qt")
+    figure[paint.label]=$(median < "$work/paint.label")
 }
 
 # Idle: less than 20 ms of CPU in the last half second (a timer tick under callgrind costs a
@@ -336,37 +383,50 @@ startup_callgrind() {
     for run in $(seq "$callgrind_starts"); do
         startup_instructions "zokstart$run" zok zok >> "$work/startup.zok"
         startup_instructions "qtstart$run" zokbaseline "$baseline" >> "$work/startup.qt"
+        environment_of[labelstart$run]=QT_XCB_NO_MITSHM=1
+        startup_instructions "labelstart$run" zoklabel "$label" >> "$work/startup.label"
     done
     figure[startup.zok]=$(median < "$work/startup.zok")
     figure[startup.qt]=$(median < "$work/startup.qt")
+    figure[startup.label]=$(median < "$work/startup.label")
 }
 
 # ---- minutes
 
-# start_four WRAPPER SETTLE: the four programs under test, each through the command line that
-# the function WRAPPER prints for its name; zok's count started; SETTLE seconds to settle.
-start_four() {
-    local wrap=$1 settle=$2 name
-    # shellcheck disable=SC2046
-    launch count main $($wrap count) -- zok
-    # shellcheck disable=SC2046
-    launch idle idle $($wrap idle) -- zok
-    # shellcheck disable=SC2046
-    launch qt main $($wrap qt) -- "$baseline"
-    # shellcheck disable=SC2046
-    launch floor main $($wrap floor) -- "$floor"
-    start_count count main "$settle"
+# start_all WRAPPER SETTLE: the programs under test, each through the command line that the
+# function WRAPPER prints for its name; zok's counts started, the status window opened; SETTLE
+# seconds to settle. The red count is started last, so that its minute covers the others'.
+start_all() {
+    local wrap=$1 settle=$2 name executable
+    for name in "${programs[@]}"; do
+        executable=${executable_of[$name]}
+        [ "$executable" = zok ] || executable=${!executable}
+        # shellcheck disable=SC2046
+        launch "$name" "${session_of[$name]}" $($wrap "$name") -- "$executable"
+    done
+    for name in count count2 status; do
+        start_count "$name" "${session_of[$name]}" "$settle"
+        [ "$name" != status ] || open_status status "${session_of[status]}"
+    done
     window_of idle idle zok >/dev/null
     window_of qt main zokbaseline >/dev/null
+    window_of qtshm main zokbaseline >/dev/null
+    window_of label main zoklabel >/dev/null
     window_of floor main zokfloor >/dev/null
+    if [[ " ${programs[*]} " == *" red "* ]]; then
+        start_count red "${session_of[red]}" "$settle"
+    fi
     sleep "$settle"
     for name in "${programs[@]}"; do
         check_running "$name"
     done
 }
 
+# Instrumented from the start: switching it on later makes callgrind translate the running
+# code anew at once, and a count whose tick waits that long on a busy machine takes it for a
+# change of the clock. The minute is the second dump, the first one ending what came before.
 instrumented() {
-    callgrind "$1" --instr-atstart=no
+    callgrind "$1"
 }
 
 native() {
@@ -386,7 +446,7 @@ for_all_at_once() {
 }
 
 switch_on() {
-    timed_control "$1" --instr=on && mv "$work/$1.at" "$work/$1.on"
+    timed_control "$1" --dump && mv "$work/$1.at" "$work/$1.on"
 }
 
 dump() {
@@ -395,24 +455,30 @@ dump() {
 
 minute_callgrind() {
     local name
-    start_four instrumented 3
+    programs=("${all_programs[@]}")
+    start_all instrumented 3
     for_all_at_once switch_on
-    sleep "$minute"
+    sleep "$red_seconds"
+    dump red
+    sleep $((minute - red_seconds))
+    programs=("${steady_programs[@]}")
     for_all_at_once dump
+    programs=("${all_programs[@]}")
     for name in "${programs[@]}"; do
-        figure[instructions.$name]=$(awk -v n="$(dumped "$name")" -v on="$(cat "$work/$name.on")" \
+        figure[instructions.$name]=$(awk -v n="$(dumped "$name" 2)" -v on="$(cat "$work/$name.on")" \
             -v off="$(cat "$work/$name.at")" -v m="$minute" 'BEGIN { printf "%.0f", n * m / (off - on) }')
     done
-    for name in count idle; do
-        cp "$work/$name.callgrind.1" "$(dirname "$results")/$name.callgrind"
+    for name in count count2 status red idle; do
+        cp "$work/$name.callgrind.2" "$(dirname "$results")/$name.callgrind"
     done
     stop "${programs[@]}"
+    programs=("${steady_programs[@]}")
 }
 
 minute_native() {
     local window name begin end
     declare -A cpu_before wake_before
-    start_four native 3
+    start_all native 3
     for window in $(seq "$cpu_windows"); do
         begin=$(now)
         for name in "${programs[@]}"; do
@@ -429,6 +495,7 @@ $(($(wakeups "${pid[$name]}") - wake_before[$name])) $begin $end" >> "$work/wind
     done
     for name in "${programs[@]}"; do
         figure[rss.$name]=$(peak_kib "${pid[$name]}")
+        figure[pss.$name]=$(pss_kib "${pid[$name]}")
         # CPU milliseconds a minute in each window.
         awk -v p="$name" -v m="$minute" '$1 == p { printf "%.2f\n", $2 / 1e6 * m / ($5 - $4) }' "$work/windows" \
             > "$work/$name.cpu"
@@ -503,7 +570,7 @@ minute_xtrace() {
     for name in "${programs[@]}"; do
         start_xtrace "$name"
     done
-    start_four native 3
+    start_all native 3
     begin=$(now)
     sleep "$minute"
     end=$(now)
@@ -582,9 +649,9 @@ reference_value() {
 # row CAPTION KEY [FORMAT]: one figure of each program under test.
 row() {
     local name
-    printf '%-36s' "$1"
-    for name in "${programs[@]}"; do
-        printf ' %10s' "$(${3:-echo} "${figure[$2.$name]:--}")"
+    printf '%-34s' "$1"
+    for name in "${all_programs[@]}"; do
+        printf ' %9s' "$(${3:-echo} "${figure[$2.$name]:--}")"
     done
     echo
 }
@@ -593,28 +660,39 @@ row() {
 target() {
     local verdict
     verdict=$(awk -v v="$2" -v limit="$3" 'BEGIN { print (v == "-") ? "not measured" : (v <= limit) ? "met" : "missed" }')
-    printf '%-42s %8s %8s   %s\n' "$1" "$2" "$3" "$verdict"
+    printf '%-46s %8s %8s   %s\n' "$1" "$2" "$3" "$verdict"
 }
 
 startup_row() {
-    printf '%-42s %10s %10s %8s\n' "$1" "$2" "$3" "$(ratio "$4" "$5")"
+    printf '%-40s %9s %9s %9s %8s\n' "$1" "$2" "$3" "$4" "$5"
+}
+
+# The instructions of the count minute in zok's own functions and in the libraries.
+own_share() {
+    callgrind_annotate --inclusive=no "$1" 2>/dev/null | awk '
+        /PROGRAM TOTALS/ { gsub(",", "", $1); total = $1 }
+        /file:function/ { on = 1; next }
+        on && /zok::|\[.*\/zok\]/ { v = $1; gsub(",", "", v); own += v }
+        END { if (total) printf "%.1f %% in zok'"'"'s own functions (self cost)\n", own * 100 / total }'
 }
 
 report() {
-    local reference_instructions
+    local reference_instructions name
     printf 'zok benchmark, %s, commit %s, %s cores, load average %s at the start and %s at the end\n' \
         "$(date '+%Y-%m-%d %H:%M')" "$(git -C "$source" rev-parse --short HEAD 2>/dev/null || echo unknown)" \
         "$(nproc)" "$load_start" "$(cut -d' ' -f1-3 /proc/loadavg)"
     echo
     echo "Method: user instructions by callgrind over 60 s of each program on a real X server, repaint"
-    echo "included; wakeups (voluntary context switches, all threads) and CPU (all threads) natively"
-    echo "over $cpu_windows windows of ${cpu_window_seconds}s with the four programs running together; X traffic through"
-    echo "an xtrace of each program's own over 60 s; one D-Bus session bus for the whole run. The count"
-    echo "runs in the yellow band (minutes and seconds). Lateness runs from the start of the zero second"
-    echo "(the second that the settings window last painted before start, plus the minute) to the"
-    echo "mapping of the explosion window."
+    echo "included (the red count over ${red_seconds} s, scaled to the minute); wakeups (voluntary context"
+    echo "switches, all threads) and CPU (all threads) natively over $cpu_windows windows of ${cpu_window_seconds}s with the"
+    echo "programs running together; X traffic through an xtrace of each program's own over 60 s; one"
+    echo "D-Bus session bus for the whole run. Counts run in the yellow band (minutes and seconds) but"
+    echo "the red one. bare Qt runs with QT_XCB_NO_MITSHM=1, as zok does; Qt shm with shared memory."
+    echo "Instructions are steady from run to run; CPU times are not, on a machine shared with others."
+    echo "Lateness runs from the start of the zero second (the second that the settings window last"
+    echo "painted before start, plus the minute) to the mapping of the explosion window."
     echo
-    echo "Per minute                            zok count   zok idle    bare Qt  xcb floor"
+    echo "Per minute                             count  count x2    status       red  zok idle   bare Qt    Qt shm     label xcb floor"
     row "user instructions, M (callgrind)" instructions millions
     row "wakeups (voluntary switches)" wakeups
     row "CPU ms, min of $cpu_windows windows of ${cpu_window_seconds}s" cpu_min
@@ -626,26 +704,42 @@ report() {
     row "X replies (round trips)" replies
     row "repaints" repaints
     row "peak resident memory, KiB" rss
+    row "PSS, KiB" pss
     echo
-    echo "Start-up                                          zok    bare Qt    ratio"
-    startup_row "first paint, ms (median of $paint_starts)" "${figure[paint.zok]}" "${figure[paint.qt]}" \
-        "${figure[paint.zok]}" "${figure[paint.qt]}"
+    echo "Start-up                                       zok     label   bare Qt  zok/label"
+    startup_row "first paint, ms (median of $paint_starts)" "${figure[paint.zok]}" "${figure[paint.label]}" \
+        "${figure[paint.qt]}" "$(ratio "${figure[paint.zok]}" "${figure[paint.label]}")"
     startup_row "instructions to idle, M (median of $callgrind_starts)" "$(millions "${figure[startup.zok]}")" \
-        "$(millions "${figure[startup.qt]}")" "${figure[startup.zok]}" "${figure[startup.qt]}"
-    startup_row "peak RSS, settings window idle, KiB" "${figure[rss.idle]}" "${figure[rss.qt]}" \
-        "${figure[rss.idle]}" "${figure[rss.qt]}"
+        "$(millions "${figure[startup.label]}")" "$(millions "${figure[startup.qt]}")" \
+        "$(ratio "${figure[startup.zok]}" "${figure[startup.label]}")"
+    startup_row "peak RSS, idle, KiB" "${figure[rss.idle]}" "${figure[rss.label]}" "${figure[rss.qt]}" \
+        "$(ratio "${figure[rss.idle]}" "${figure[rss.label]}")"
+    startup_row "PSS, idle, KiB" "${figure[pss.idle]}" "${figure[pss.label]}" "${figure[pss.qt]}" \
+        "$(ratio "${figure[pss.idle]}" "${figure[pss.label]}")"
     echo
     echo "Detonation   asked phase   press phase   zero second   lateness ms"
     awk '{ printf "%24s %13s %13s %13s\n", $1, $2, $3, $4 }' "$work/detonations"
     echo "             worst ${figure[late.worst]} ms, median ${figure[late.median]} ms"
     echo
-    echo "Targets                                      figure    limit   verdict"
-    target "count instructions / bare Qt" "$(ratio "${figure[instructions.count]}" "${figure[instructions.qt]}")" 1.50
+    echo "Targets                                          figure    limit   verdict"
+    target "count instructions / bare Qt (same setting)" "$(ratio "${figure[instructions.count]}" "${figure[instructions.qt]}")" 1.00
+    echo "  against Qt shm: $(ratio "${figure[instructions.count]}" "${figure[instructions.qtshm]}")"
+    target "red count instructions / bare Qt" "$(ratio "${figure[instructions.red]}" "${figure[instructions.qt]}")" 1.00
+    target "scale 2 instructions / scale 1" "$(ratio "${figure[instructions.count2]}" "${figure[instructions.count]}")" 1.50
+    target "status window open / count alone" "$(ratio "${figure[instructions.status]}" "${figure[instructions.count]}")" 1.20
     target "count wakeups / 200 ticks" "$(ratio "${figure[wakeups.count]}" 200)" 1.05
+    for name in count2 status; do
+        echo "  $name: $(ratio "${figure[wakeups.$name]}" 200) of 200 wakeups"
+    done
     echo "  bare Qt: $(ratio "${figure[wakeups.qt]}" 200) of 200 wakeups"
     target "count round trips per repaint" "$(ratio "${figure[replies.count]}" "${figure[repaints.count]}")" 0
-    echo "  bare Qt: $(ratio "${figure[replies.qt]}" "${figure[repaints.qt]}") per repaint, xcb floor:" \
+    echo "  bare Qt: $(ratio "${figure[replies.qt]}" "${figure[repaints.qt]}") per repaint, Qt shm:" \
+        "$(ratio "${figure[replies.qtshm]}" "${figure[repaints.qtshm]}"), xcb floor:" \
         "$(ratio "${figure[replies.floor]}" "${figure[repaints.floor]}")"
+    echo "  request bytes a repaint: count $(ratio "${figure[bytes.count]}" "${figure[repaints.count]}")," \
+        "bare Qt $(ratio "${figure[bytes.qt]}" "${figure[repaints.qt]}"), Qt shm" \
+        "$(ratio "${figure[bytes.qtshm]}" "${figure[repaints.qtshm]}"), xcb floor" \
+        "$(ratio "${figure[bytes.floor]}" "${figure[repaints.floor]}")"
     reference_instructions=$(reference_value idle_instructions)
     if [ -n "$reference_instructions" ]; then
         target "idle settings instructions / reference" \
@@ -655,13 +749,19 @@ report() {
         target "idle settings instructions / reference" - 0.60
         echo "  no reference in bench/reference.txt"
     fi
-    target "start-up instructions / bare Qt" "$(ratio "${figure[startup.zok]}" "${figure[startup.qt]}")" 1.10
-    target "peak RSS counting / bare Qt" "$(ratio "${figure[rss.count]}" "${figure[rss.qt]}")" 1.10
+    target "start-up instructions / label" "$(ratio "${figure[startup.zok]}" "${figure[startup.label]}")" 1.10
+    target "peak RSS idle / label" "$(ratio "${figure[rss.idle]}" "${figure[rss.label]}")" 1.05
+    echo "  PSS idle / label: $(ratio "${figure[pss.idle]}" "${figure[pss.label]}");" \
+        "peak RSS counting / bare Qt: $(ratio "${figure[rss.count]}" "${figure[rss.qt]}")"
     target "detonation lateness, worst, ms" "${figure[late.worst]}" 50
     echo
-    echo "Where the count minute's instructions go (callgrind, self cost, top 25;"
-    echo "callgrind_annotate $(dirname "$results")/count.callgrind for the rest):"
-    top_functions "$(dirname "$results")/count.callgrind"
+    for name in count count2 status; do
+        echo "Where the $name minute's instructions go (callgrind, self cost, top 25;"
+        echo "callgrind_annotate $(dirname "$results")/$name.callgrind for the rest):"
+        own_share "$(dirname "$results")/$name.callgrind"
+        top_functions "$(dirname "$results")/$name.callgrind"
+        echo
+    done
 }
 
 # The costliest functions of a callgrind dump, without source paths.
@@ -675,8 +775,9 @@ top_functions() {
 
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 say "sessions and bus"
-new_session main
-new_session idle
+for name in main idle scaled status red; do
+    new_session "$name"
+done
 for index in "${!phases[@]}"; do
     new_session "det$index"
 done

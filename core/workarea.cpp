@@ -7,10 +7,12 @@ namespace zok {
 
 namespace {
 
-// Whether the stretch from start to end, both included, meets the one from `from` up to `to`.
+// Whether the stretch from start to end, both included, covers more than one pixel of the one
+// from `from` up to `to`. Some bars give the end one past their monitor (i3bar), which would
+// otherwise reach the first column of the monitor beside it.
 bool meets(std::int32_t start, std::int32_t end, std::int32_t from, std::int32_t to)
 {
-    return start < to && end >= from;
+    return std::min(end, to - 1) > std::max(start, from);
 }
 
 bool isEmpty(const WorkRect& area)

@@ -116,11 +116,11 @@ void Cell::paintAt(QPainter& painter, QPoint at) const
 {
     const qreal ratio = painter.deviceTransform().m11();
     if (ratio == std::floor(ratio)) {
-        // A whole-number scale doubles each pixel as it stands.
+        // A whole-number scale doubles each pixel, in the store's copy made for it.
         const int edge = border_ == Border::single ? 1 : 0;
         if (edge)
             painter.fillRect(QRect(at, size()), Qt::black);
-        painter.drawPixmap(at + QPoint(edge, edge), *image_);
+        painter.drawPixmap(at + QPoint(edge, edge), Gazou::store().atScale(*image_, static_cast<int>(ratio)));
         return;
     }
     painter.save();
@@ -139,9 +139,10 @@ void Cell::paintInDevicePixels(QPainter& painter) const
     // Qt rounds a widget's place and size apart, so the pixels it owns may reach one past its
     // exact edges; the clip keeps the fill to them.
     painter.fillRect(cell.toAlignedRect().adjusted(-1, -1, 1, 1), Qt::black);
-    const QSize size = image_->size() * glyphScale(toDevice.m11());
+    const int scale = glyphScale(toDevice.m11());
+    const QSize size = image_->size() * scale;
     const QPointF topLeft = cell.center() - QPointF(size.width(), size.height()) / 2;
-    painter.drawPixmap(QRect(topLeft.toPoint(), size), *image_);
+    painter.drawPixmap(QRect(topLeft.toPoint(), size), Gazou::store().atScale(*image_, scale));
 }
 
 TimeRow::TimeRow(const QString& caption, const QString& name, const QPixmap& digitImage, const QPixmap& colonImage,

@@ -259,6 +259,18 @@ const QPixmap& Gazou::haikei(int index) const
     return haikei_[index];
 }
 
+const QPixmap& Gazou::atScale(const QPixmap& image, int scale) const
+{
+    if (scale <= 1)
+        return image;
+    auto [kept, made] = scaled_.try_emplace({&image, scale});
+    if (made) {
+        kept->second = image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        kept->second.setDevicePixelRatio(scale);
+    }
+    return kept->second;
+}
+
 GlyphName Gazou::nameOf(const QPixmap* image) const
 {
     using Kind = GlyphName::Kind;

@@ -7,7 +7,9 @@
 #include <QString>
 
 #include <array>
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace zok {
 
@@ -47,6 +49,10 @@ public:
     // Which store image this is, by identity.
     GlyphName nameOf(const QPixmap* image) const;
 
+    // A store image with each pixel made scale x scale, for a screen of that device pixel
+    // ratio: made at first use and kept, so that a paint copies it as it stands.
+    const QPixmap& atScale(const QPixmap& image, int scale) const;
+
 private:
     Gazou();
 
@@ -55,6 +61,7 @@ private:
     std::array<QPixmap, 4> haikei_;
     QPixmap brack_;
     QPixmap tenten_;
+    mutable std::map<std::pair<const QPixmap*, int>, QPixmap> scaled_;
 };
 
 } // namespace zok

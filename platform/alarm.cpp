@@ -13,7 +13,9 @@
 
 #include <canberra.h>
 
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace zok {
@@ -23,6 +25,18 @@ namespace {
 constexpr char applicationName[] = "zok";
 // The desktop entry's and the theme icon's name.
 constexpr char applicationId[] = ZOK_APP_ID;
+
+// How long the notification service may take to answer: the id for Notify, a moment at the
+// end of the program for CloseNotification.
+constexpr int notifyAnswerMs = 5000;
+constexpr int withdrawWaitMs = 400;
+
+QDBusMessage notificationCall(const QString& method)
+{
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+                                          QStringLiteral("/org/freedesktop/Notifications"),
+                                          QStringLiteral("org.freedesktop.Notifications"), method);
+}
 
 // Runs the work on a thread of its own and does not wait for it.
 void runAside(std::function<void()> work)
@@ -76,15 +90,12 @@ void QtDesktop::beep()
     });
 }
 
-// The Desktop Notifications call, sent without waiting for a reply. Where no bus runs the
-// message goes nowhere; where no service owns the name the bus starts one it knows of, or
-// drops the message.
+// The Desktop Notifications call; its answer, the id, is awaited on the call's own thread.
+// Where no bus runs the message goes nowhere; where no service owns the name the bus starts
+// one it knows of, or drops the message.
 void QtDesktop::notify(const QString& summary, const QString& body)
 {
-    QDBusMessage message =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
-                                       QStringLiteral("/org/freedesktop/Notifications"),
-                                       QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
+    QDBusMessage message = notificationCall(QStringLiteral("Notify"));
     const QVariantMap hints{
         {QStringLiteral("desktop-entry"), QString::fromLatin1(applicationId)},
         {QStringLiteral("urgency"), QVariant::fromValue(uchar(2))},  // critical: it stays until dismissed
@@ -93,7 +104,26 @@ void QtDesktop::notify(const QString& summary, const QString& body)
     const int serverDefaultTimeout = -1;
     message << QString::fromLatin1(applicationName) << replacesNone << QString::fromLatin1(applicationId) << summary
             << body << QStringList() << hints << serverDefaultTimeout;
-    runAside([message] { QDBusConnection::sessionBus().send(message); });
+    auto id = std::make_shared<std::promise<std::uint32_t>>();
+    notification_ = id->get_future().share();
+    runAside([message, id] {
+        const QDBusMessage reply = QDBusConnection::sessionBus().call(message, QDBus::Block, notifyAnswerMs);
+        const bool answered = reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty();
+        id->set_value(answered ? reply.arguments().constFirst().toUInt() : 0);
+    });
+}
+
+// A critical notification stays until dismissed: it goes with the program, however it ends.
+// The call waits for its answer, so that it has left before the process does.
+void QtDesktop::withdrawNotification()
+{
+    if (!notification_.valid()
+        || notification_.wait_for(std::chrono::milliseconds(withdrawWaitMs)) != std::future_status::ready
+        || notification_.get() == 0)
+        return;
+    QDBusMessage message = notificationCall(QStringLiteral("CloseNotification"));
+    message << notification_.get();
+    QDBusConnection::sessionBus().call(message, QDBus::Block, withdrawWaitMs);
 }
 
 } // namespace zok

@@ -1,5 +1,6 @@
 #include "platform/real.h"
 #include "platform/x11.h"
+#include "platform/x11workarea.h"
 
 #include "core/workarea.h"
 
@@ -10,9 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <xcb/randr.h>
 #include <xcb/xcb.h>
-#include <xcb/xinerama.h>
 
 #include <algorithm>
 #include <array>
@@ -39,20 +38,14 @@ struct Atoms {
     xcb_atom_t skipTaskbar;
     xcb_atom_t skipPager;
     xcb_atom_t above;
-    xcb_atom_t clientList;
-    xcb_atom_t strutPartial;
-    xcb_atom_t strut;
-    xcb_atom_t workArea;
-    xcb_atom_t currentDesktop;
 };
 
 // Interned once, all in one round trip.
 const Atoms& atoms(xcb_connection_t* connection)
 {
     static const Atoms interned = [connection] {
-        constexpr std::array names{"_NET_WM_STATE",     "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
-                                   "_NET_WM_STATE_ABOVE", "_NET_CLIENT_LIST",         "_NET_WM_STRUT_PARTIAL",
-                                   "_NET_WM_STRUT",       "_NET_WORKAREA",            "_NET_CURRENT_DESKTOP"};
+        constexpr std::array names{"_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER",
+                                   "_NET_WM_STATE_ABOVE"};
         std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
         for (std::size_t i = 0; i < names.size(); ++i)
             cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
@@ -61,7 +54,7 @@ const Atoms& atoms(xcb_connection_t* connection)
             const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
             values[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
         }
-        return Atoms{values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7], values[8]};
+        return Atoms{values[0], values[1], values[2], values[3]};
     }();
     return interned;
 }
@@ -189,154 +182,6 @@ QScreen* primaryScreen()
     return QGuiApplication::primaryScreen();
 }
 
-WorkRect rectOf(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
-{
-    return {x, y, x + width, y + height};
-}
-
-enum class MonitorSource { randr, xinerama, none };
-
-// RandR 1.5 marks the primary monitor; a server without it but with heads joined by
-// Xinerama lists the primary head first.
-MonitorSource monitorSource(xcb_connection_t* connection)
-{
-    static const MonitorSource source = [connection] {
-        const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
-        if (randr && randr->present) {
-            const Reply<xcb_randr_query_version_reply_t> version(
-                xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5), nullptr));
-            if (version && (version->major_version > 1 || version->minor_version >= 5))
-                return MonitorSource::randr;
-        }
-        const xcb_query_extension_reply_t* xinerama = xcb_get_extension_data(connection, &xcb_xinerama_id);
-        return xinerama && xinerama->present ? MonitorSource::xinerama : MonitorSource::none;
-    }();
-    return source;
-}
-
-// The primary monitor in device pixels: asked for when made, read by result(), so that its
-// round trip overlaps the other requests of the work area.
-class PrimaryMonitorQuery {
-public:
-    PrimaryMonitorQuery(xcb_connection_t* connection, xcb_window_t root)
-        : connection_(connection)
-        , source_(monitorSource(connection))
-    {
-        if (source_ == MonitorSource::randr)
-            randr_ = xcb_randr_get_monitors(connection, root, 1);
-        else if (source_ == MonitorSource::xinerama)
-            xinerama_ = xcb_xinerama_query_screens(connection);
-    }
-
-    std::optional<WorkRect> result() const
-    {
-        switch (source_) {
-        case MonitorSource::randr:
-            return fromRandr();
-        case MonitorSource::xinerama:
-            return fromXinerama();
-        case MonitorSource::none:
-            break;
-        }
-        return std::nullopt;
-    }
-
-private:
-    // The one marked primary, else the first (Xwayland marks none).
-    std::optional<WorkRect> fromRandr() const
-    {
-        const Reply<xcb_randr_get_monitors_reply_t> reply(xcb_randr_get_monitors_reply(connection_, randr_, nullptr));
-        if (!reply)
-            return std::nullopt;
-        std::optional<WorkRect> first;
-        for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
-             xcb_randr_monitor_info_next(&it)) {
-            const WorkRect monitor = rectOf(it.data->x, it.data->y, it.data->width, it.data->height);
-            if (it.data->primary)
-                return monitor;
-            if (!first)
-                first = monitor;
-        }
-        return first;
-    }
-
-    std::optional<WorkRect> fromXinerama() const
-    {
-        const Reply<xcb_xinerama_query_screens_reply_t> reply(
-            xcb_xinerama_query_screens_reply(connection_, xinerama_, nullptr));
-        if (!reply || xcb_xinerama_query_screens_screen_info_length(reply.get()) == 0)
-            return std::nullopt;
-        const xcb_xinerama_screen_info_t& head = *xcb_xinerama_query_screens_screen_info(reply.get());
-        return rectOf(head.x_org, head.y_org, head.width, head.height);
-    }
-
-    xcb_connection_t* connection_;
-    MonitorSource source_;
-    xcb_randr_get_monitors_cookie_t randr_{};
-    xcb_xinerama_query_screens_cookie_t xinerama_{};
-};
-
-// The struts of the managed windows, asked for all at once.
-std::vector<Strut> strutsOf(xcb_connection_t* connection, const std::vector<std::uint32_t>& clients, RootSize root)
-{
-    const Atoms& names = atoms(connection);
-    std::vector<std::pair<xcb_get_property_cookie_t, xcb_get_property_cookie_t>> cookies;
-    cookies.reserve(clients.size());
-    for (xcb_window_t client : clients)
-        cookies.emplace_back(xcb_get_property(connection, 0, client, names.strutPartial, XCB_ATOM_CARDINAL, 0, 12),
-                             xcb_get_property(connection, 0, client, names.strut, XCB_ATOM_CARDINAL, 0, 4));
-    std::vector<Strut> struts;
-    for (const auto& [partial, full] : cookies) {
-        const std::vector<std::uint32_t> partialValues = propertyValues(connection, partial, XCB_ATOM_CARDINAL);
-        const std::vector<std::uint32_t> fullValues = propertyValues(connection, full, XCB_ATOM_CARDINAL);
-        if (const std::optional<Strut> strut = strutOf(partialValues, fullValues, root))
-            struts.push_back(*strut);
-    }
-    return struts;
-}
-
-// The window manager's work area of the current desktop, from _NET_WORKAREA's four values a
-// desktop and _NET_CURRENT_DESKTOP.
-std::optional<WorkRect> managerWorkArea(const std::vector<std::uint32_t>& areas,
-                                        const std::vector<std::uint32_t>& currentDesktop)
-{
-    if (areas.size() < 4)
-        return std::nullopt;
-    std::size_t first = currentDesktop.empty() ? 0 : std::size_t{currentDesktop.front()} * 4;
-    if (first + 4 > areas.size())
-        first = 0;
-    const auto value = [&](std::size_t i) { return static_cast<std::int32_t>(areas[first + i]); };
-    return rectOf(value(0), value(1), value(2), value(3));
-}
-
-// The primary monitor less what docks and panels reserve on it, in device pixels. Struts
-// first: _NET_WORKAREA is one rectangle for the whole root, wrong for a monitor when another
-// one has a panel of its own. Two round trips.
-WorkRect deviceWorkArea(xcb_connection_t* connection)
-{
-    constexpr std::uint32_t mostClients = 4096;
-    constexpr std::uint32_t mostDesktops = 64;
-    const Atoms& names = atoms(connection);
-    const xcb_window_t root = rootWindow(connection);
-    const PrimaryMonitorQuery monitor(connection, root);
-    const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection, root);
-    const xcb_get_property_cookie_t clientsCookie =
-        xcb_get_property(connection, 0, root, names.clientList, XCB_ATOM_WINDOW, 0, mostClients);
-    const xcb_get_property_cookie_t workAreaCookie =
-        xcb_get_property(connection, 0, root, names.workArea, XCB_ATOM_CARDINAL, 0, 4 * mostDesktops);
-    const xcb_get_property_cookie_t desktopCookie =
-        xcb_get_property(connection, 0, root, names.currentDesktop, XCB_ATOM_CARDINAL, 0, 1);
-
-    const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryCookie, nullptr));
-    const std::vector<std::uint32_t> clients = propertyValues(connection, clientsCookie, XCB_ATOM_WINDOW);
-    const std::vector<std::uint32_t> workAreas = propertyValues(connection, workAreaCookie, XCB_ATOM_CARDINAL);
-    const std::vector<std::uint32_t> desktop = propertyValues(connection, desktopCookie, XCB_ATOM_CARDINAL);
-    const std::optional<WorkRect> primary = monitor.result();
-    const RootSize size = geometry ? RootSize{geometry->width, geometry->height} : RootSize{};
-    return monitorWorkArea(primary.value_or(rectOf(0, 0, size.width, size.height)), size,
-                           strutsOf(connection, clients, size), managerWorkArea(workAreas, desktop));
-}
-
 // How Qt maps the device pixels of the screen that shows a device point.
 Scaling scalingAt(ScreenPoint device)
 {
@@ -438,22 +283,90 @@ private:
     int readsLeft_ = 0;
 };
 
+// A tiling window manager (i3) makes a floating window at least a smallest size of its own
+// (75 x 50), whatever the window's fixed size, and places it as if it had a title bar; once
+// the window shows, it grants the size and the place when asked again. Asked once a
+// placement: a manager that insists keeps its way.
+class FixedGeometry final : public QObject {
+    static constexpr QLatin1StringView objectNameOfKeeper{"zokFixedGeometry"};
+
+public:
+    static FixedGeometry& of(QWidget* window)
+    {
+        QObject* found = window->findChild<QObject*>(objectNameOfKeeper, Qt::FindDirectChildrenOnly);
+        return found ? *static_cast<FixedGeometry*>(found) : *new FixedGeometry(window);
+    }
+
+    void expect(QPoint topLeft)
+    {
+        target_ = topLeft;
+        asked_ = false;
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const QSize fixed = window_->minimumSize();
+        if (event->type() == QEvent::Resize && !asked_ && fixed == window_->maximumSize() && window_->size() != fixed) {
+            asked_ = true;
+            QMetaObject::invokeMethod(this, &FixedGeometry::askAgain, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    explicit FixedGeometry(QWidget* window)
+        : QObject(window)
+        , window_(window)
+    {
+        setObjectName(objectNameOfKeeper);
+        window->installEventFilter(this);
+    }
+
+    // After the move that comes with the size.
+    void askAgain()
+    {
+        window_->resize(window_->minimumSize());
+        window_->move(target_);
+    }
+
+    QWidget* window_;
+    QPoint target_;
+    bool asked_ = false;
+};
+
 } // namespace
+
+QtDesktop::QtDesktop() = default;
+QtDesktop::~QtDesktop() = default;
 
 WorkRect QtDesktop::workArea()
 {
     xcb_connection_t* connection = x11Connection();
     if (!connection) {
         const QRect area = primaryScreen()->availableGeometry();
-        return rectOf(area.left(), area.top(), area.width(), area.height());
+        return {area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
     }
-    const WorkRect device = deviceWorkArea(connection);
-    return toIndependentPixels(device, scalingAt({device.left, device.top}));
+    const DeviceWorkArea device = deviceWorkArea(connection);
+    if (watch_)
+        watch_->watchDocks(device.docks);
+    return toIndependentPixels(device.area, scalingAt({device.area.left, device.area.top}));
+}
+
+void QtDesktop::onWorkAreaChange(std::function<void()> handler)
+{
+    watch_.reset();
+    if (xcb_connection_t* connection = x11Connection(); handler && connection) {
+        watch_ = std::make_unique<WorkAreaWatch>(std::move(handler));
+        watch_->watchDocks(deviceWorkArea(connection).docks);
+    }
 }
 
 void QtDesktop::placeWindow(QWidget* window, QPoint topLeft)
 {
     const bool onX = x11Connection() != nullptr;
+    if (onX)
+        FixedGeometry::of(window).expect(topLeft);
     if (onX && movesIgnored_) {
         showAsNewWindow(window, topLeft);
         return;

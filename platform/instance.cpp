@@ -74,6 +74,7 @@ bool SelectionInstance::claim()
         return false;
     }
     ownerWindow_ = window;
+    selection_ = selection;
     comeForwardType_ = comeForwardAtom(connection);
     QCoreApplication::instance()->installNativeEventFilter(this);
     return true;
@@ -109,6 +110,8 @@ bool SelectionInstance::nativeEventFilter(const QByteArray& eventType, void* mes
     if (eventType != "xcb_generic_event_t")
         return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) == XCB_SELECTION_CLEAR)
+        return takeBack(static_cast<const xcb_selection_clear_event_t*>(message));
     // The high bit marks an event sent by another client, as every request to come forward is.
     if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
         return false;
@@ -117,6 +120,18 @@ bool SelectionInstance::nativeEventFilter(const QByteArray& eventType, void* mes
         return false;
     if (comeForward_)
         comeForward_();
+    return true;
+}
+
+// Another client has taken the selection: this copy still runs, so it takes it back, or the
+// next start would run beside it once that client lets go.
+bool SelectionInstance::takeBack(const xcb_selection_clear_event_t* event)
+{
+    if (event->owner != ownerWindow_ || event->selection != selection_)
+        return false;
+    xcb_connection_t* connection = x11Connection();
+    xcb_set_selection_owner(connection, ownerWindow_, selection_, XCB_CURRENT_TIME);
+    xcb_flush(connection);
     return true;
 }
 

@@ -7,6 +7,11 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
+#include <future>
+#include <memory>
+
+struct xcb_selection_clear_event_t;
 
 namespace zok {
 
@@ -29,9 +34,14 @@ private:
     long long zoneLookedAt_ = -1;  // the second of the last look at the time zone
 };
 
+class WorkAreaWatch;
+
 class QtDesktop final : public Desktop {
 public:
+    QtDesktop();
+    ~QtDesktop() override;
     WorkRect workArea() override;
+    void onWorkAreaChange(std::function<void()> handler) override;
     void placeWindow(QWidget* window, QPoint topLeft) override;
     void setAlwaysOnTop(QWidget* window, bool on) override;
     void keepOutOfTaskbar(QWidget* window) override;
@@ -43,10 +53,16 @@ public:
     void beep() override;
     void askForAttention(QWidget* window) override;
     void notify(const QString& summary, const QString& body) override;
+    // Takes back the notification, if one was shown, as the program ends: waits a moment at
+    // most for the service to have answered with its id.
+    void withdrawNotification();
 
 private:
+    // The id the notification service gave, once it has answered; 0 where none did.
+    std::shared_future<std::uint32_t> notification_;
     // Seen once, for the whole session: the window manager places windows only when they map.
     bool movesIgnored_ = false;
+    std::unique_ptr<WorkAreaWatch> watch_;
 };
 
 // Each box carries the given window icon, the program's, as its other windows do.
@@ -71,8 +87,11 @@ public:
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    bool takeBack(const xcb_selection_clear_event_t* event);
+
     // Ours once claimed (xcb window and atom ids).
     std::uint32_t ownerWindow_ = 0;
+    std::uint32_t selection_ = 0;
     std::uint32_t comeForwardType_ = 0;
     std::function<void()> comeForward_;
 };
@@ -91,6 +110,9 @@ private:
 class EventLoopEnd final : public ProcessEnd {
 public:
     void now(int exitCode) override;
+
+private:
+    bool ending_ = false;
 };
 
 } // namespace zok

@@ -31,6 +31,10 @@ public:
     virtual ~Desktop() = default;
     // The primary monitor less its panels and taskbars, right and bottom exclusive.
     virtual WorkRect workArea() = 0;
+    // Calls the handler, on the event loop, soon after the work area may have changed: the
+    // screen's size, the monitors, or what docks and panels reserve. One handler at a time;
+    // an empty one stops the calls.
+    virtual void onWorkAreaChange(std::function<void()> handler) = 0;
     // Moves the window's upper-left corner there, shows and raises it without activating it;
     // also where the window manager ignores moves of a shown window.
     virtual void placeWindow(QWidget* window, QPoint topLeft) = 0;

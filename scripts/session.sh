@@ -17,6 +17,14 @@
 #                           window reserves a strut, only _NET_WORKAREA tells of it
 #   --weston                weston's X11 back end in Xvfb 1024x768 with Xwayland and no
 #                           panel; DISPLAY is Xwayland's, XVFB_DISPLAY the Xvfb that shows it
+#   --i3                    Xvfb 1024x768 and the tiling window manager i3 with its bar,
+#                           i3bar, 20 pixels high at the bottom; i3 publishes no
+#                           _NET_WORKAREA and leaves the bar out of _NET_CLIENT_LIST
+#   --resizable             Xorg's dummy driver with one RandR output of 1024x768 that also
+#                           takes 800x600, openbox and no panel: a test starts one and
+#                           resizes the screen while zok runs
+#   --two-displays          two Xvfb 1024x768 servers with openbox each, as one user's local
+#                           and remote sessions; DISPLAY is the first, SECOND_DISPLAY the other
 set -euo pipefail
 action=$1
 env_file=$2
@@ -42,7 +50,8 @@ stop_session
 [ "$action" = stop ] && exit 0
 
 case $desktop in
-    "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston) ;;
+    "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston | --i3 | --resizable \
+        | --two-displays) ;;
     *) echo "session.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
 
@@ -105,6 +114,7 @@ xorg_modeline() {
     case $1 in
         1024x768) echo "Modeline \"$1\" 65.00 1024 1048 1184 1344 768 771 777 806 -hsync -vsync" ;;
         1280x1024) echo "Modeline \"$1\" 108.00 1280 1328 1440 1688 1024 1025 1028 1066 +hsync +vsync" ;;
+        800x600) echo "Modeline \"$1\" 40.00 800 840 968 1056 600 601 605 628 +hsync +vsync" ;;
     esac
 }
 
@@ -209,6 +219,28 @@ start_openbox() {
     wait_until "window manager" wm_ready
 }
 
+# i3 with its bar at the bottom; the bar shows the workspaces only.
+start_i3() {
+    cat > "$files-i3.conf" <<CONF
+# i3 config file (v4)
+font pango:monospace 8
+bar {
+    position bottom
+}
+CONF
+    i3 -c "$files-i3.conf" >"$files-i3.log" 2>&1 &
+    started+=("$!")
+    wait_until "window manager" wm_ready
+    wait_until "i3bar's strut" i3bar_ready
+}
+
+# i3bar shows and reserves its strip.
+i3bar_ready() {
+    local bar
+    bar=$(xdotool search --onlyvisible --class '^i3bar$' 2>/dev/null | head -n 1)
+    [ -n "$bar" ] && xprop -id "$bar" _NET_WM_STRUT_PARTIAL 2>/dev/null | grep -q '= 0, 0, 0, 20'
+}
+
 # weston in a window of the Xvfb; its Xwayland starts with the first X client.
 start_weston() {
     local number
@@ -232,6 +264,7 @@ CONF
 }
 
 XVFB_DISPLAY=""
+SECOND_DISPLAY=""
 case $desktop in
     "")
         start_server Xvfb -screen 0 1024x768x24
@@ -271,6 +304,27 @@ CONF
         start_server Xvfb -screen 0 1024x768x24
         start_weston
         ;;
+    --i3)
+        start_server Xvfb -screen 0 1024x768x24
+        start_i3
+        ;;
+    --resizable)
+        {
+            xorg_flags false
+            xorg_screen whole 1024 768 1024x768 800x600
+        } > "$files-xorg.conf"
+        start_xorg
+        start_openbox
+        ;;
+    --two-displays)
+        start_server Xvfb -screen 0 1024x768x24
+        start_openbox
+        first_display=$DISPLAY
+        start_server Xvfb -screen 0 1024x768x24
+        start_openbox
+        SECOND_DISPLAY=$DISPLAY
+        DISPLAY=$first_display
+        ;;
 esac
 
 # Stopped in the reverse order of their start.
@@ -281,5 +335,6 @@ done
 cat > "$env_file" <<ENV
 export DISPLAY=$DISPLAY
 XVFB_DISPLAY=$XVFB_DISPLAY
+SECOND_DISPLAY=$SECOND_DISPLAY
 SESSION_PIDS="$pids"
 ENV

@@ -69,11 +69,16 @@ void Joutai::drawDetonationTime()
     DrawHmsRow(GlyphSet::r, drawnKibaku_.h, drawnKibaku_.m, drawnKibaku_.s, *kibakutime_);
 }
 
-// The detonation time moves only with a change of summer time; the row follows it then.
+// The detonation time moves only with a change of summer time; the row follows it then. Two
+// ticks in three find the same second: nothing is drawn again. A cell repaints itself only when
+// its picture changes, so a second costs the repaint of the digits that turned.
 void Joutai::refresh(Band band, Hms nokori, Hms lasttime)
 {
     if (sengen_.kibaku != drawnKibaku_)
         drawDetonationTime();
+    if (drawn_ == std::tuple(band, nokori, lasttime))
+        return;
+    drawn_ = std::tuple(band, nokori, lasttime);
     DrawHmsRow(glyphSetOf(band), nokori.h, nokori.m, nokori.s, *nokoritime_);
     DrawHmsRow(GlyphSet::g, lasttime.h, lasttime.m, lasttime.s, *nowtime_);
 }

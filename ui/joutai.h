@@ -4,6 +4,9 @@
 
 #include <QDialog>
 
+#include <optional>
+#include <tuple>
+
 namespace zok {
 
 class Sengen;
@@ -38,6 +41,7 @@ private:
     TimeRow* kibakutime_ = nullptr;
     TimeRow* nowtime_ = nullptr;
     Hms drawnKibaku_;
+    std::optional<std::tuple<Band, Hms, Hms>> drawn_;
 };
 
 } // namespace zok

@@ -13,8 +13,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QTimer>
+#include <QToolTip>
+
+#include <cmath>
 
 namespace zok {
 
@@ -22,6 +26,7 @@ namespace {
 
 const QString kaihiMarker = QStringLiteral("kaihi");
 constexpr int tickInterval = 300;
+constexpr std::size_t maxBackdrops = 8;
 
 // What a digit cell reads: its digit, or "-" while it is unlit.
 QChar digitShown(const Cell& cell)
@@ -82,11 +87,15 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
     moveToCorner(sengen.settings.ichi);
     if (sengen.settings.temae)
         setAlwaysOnTop(true);
+    platform.desktop.onWorkAreaChange([this] { followWorkArea(); });
     // Built now, so that zero finds it ready to show.
     explosion_ = std::make_unique<Bakuhatu>(platform);
 }
 
-Tokei::~Tokei() = default;
+Tokei::~Tokei()
+{
+    platform_.desktop.onWorkAreaChange({});
+}
 
 // Image1 first, so that the cells lie above it; every point of the window belongs to one of them,
 // and none of them handles the mouse, so presses and double-clicks all reach the counter.
@@ -103,8 +112,8 @@ void Tokei::buildCells(const Twips& twips)
     ltenten_[0] = new Cell(gazou.tenten(), Cell::Border::none, this);
     ltenten_[0]->setObjectName(QStringLiteral("Ltenten(0)"));
     ltenten_[0]->move(twips.point(465, 90));
-    // The blinking colon leaves the mouse to the unlit one beneath: shown and hidden under a
-    // resting pointer, it would count as the pointer leaving, and no tooltip would come.
+    // The lit colon leaves the mouse to the unlit one beneath, so that the widget under a
+    // resting pointer is the same whichever way the colon blinks.
     ltenten_[0]->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     constexpr double digitLefts[] = {75, 270, 525, 720};
@@ -116,17 +125,13 @@ void Tokei::buildCells(const Twips& twips)
 
     // The counter paints its cells itself, in one pass over its background: for a window this
     // small one painter costs far less than one for each cell. The cells and Image1 keep their
-    // names, tooltips and places, and get no paint events of their own.
+    // names and places, and get no paint events of their own; the lit colon is painted when
+    // the count says so, never shown or hidden.
     image1_->setUpdatesEnabled(false);
-    for (Cell* cell : cellsInPaintOrder()) {
+    for (Cell* cell : ltime_)
         cell->setUpdatesEnabled(false);
-        connect(cell, &Cell::imageChanged, this, [this, cell] { update(cell->geometry()); });
-    }
-}
-
-std::array<Cell*, 6> Tokei::cellsInPaintOrder() const
-{
-    return {ltenten_[1], ltenten_[0], ltime_[0], ltime_[1], ltime_[2], ltime_[3]};
+    for (Cell* cell : ltenten_)
+        cell->setUpdatesEnabled(false);
 }
 
 void Tokei::tick()
@@ -167,9 +172,24 @@ void Tokei::moveToCorner(std::string_view corner)
 
 void Tokei::placeInCorner(std::string_view corner, const WorkRect& work)
 {
+    corner_ = corner;
+    placedIn_ = work;
     const Twips twips = twipsOf(platform_.desktop);
     const TwipsPosition position = cornerPosition(corner, work, twips.perPixelX(), twips.perPixelY());
     platform_.desktop.placeWindow(this, twips.point(position.left, position.top));
+}
+
+// While the count runs the counter keeps to its corner, home or avoided, of the work area as
+// the screen, the monitors or the panels change it; detonated, it stays where it is.
+void Tokei::followWorkArea()
+{
+    if (!timer1_->isActive())
+        return;
+    workrect_ = platform_.desktop.workArea();
+    if (workrect_ != placedIn_) {
+        const std::string corner = corner_;
+        placeInCorner(corner, workrect_);
+    }
 }
 
 void Tokei::setAlwaysOnTop(bool on)
@@ -241,14 +261,49 @@ void Tokei::closeEvent(QCloseEvent* event)
     platform_.end.now(0);
 }
 
+// The clock's tooltip is worked out when the pointer rests, wherever it rests: no cell
+// carries a text of its own, so the event comes here.
+bool Tokei::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    if (tooltipTime_)
+        QToolTip::showText(help->globalPos(), QString::fromStdString(timeText(*tooltipTime_)), this);
+    else
+        event->ignore();
+    return true;
+}
+
+// Once a second the whole picture changes (the edge, the colon and a digit): it is painted
+// in one pass, the background with its colon from a kept picture and the four digits on it.
 void Tokei::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, Gazou::store().haikei(background_));
-    for (const Cell* cell : cellsInPaintOrder()) {
-        if (!cell->isHidden())
-            cell->paintOn(painter);
-    }
+    painter.drawPixmap(0, 0, backdrop(painter.device()->devicePixelRatio()));
+    for (const Cell* cell : ltime_)
+        cell->paintOn(painter);
+}
+
+// The background and the colon, lit or not, as they stand now: made at first use for each
+// state and screen scale, in the screen's pixels.
+const QPixmap& Tokei::backdrop(qreal ratio)
+{
+    const Cell* colon = colonLit_ ? ltenten_[0] : ltenten_[1];
+    const BackdropKey key{background_, colon->image(), ratio};
+    if (const auto kept = backdrops_.find(key); kept != backdrops_.end())
+        return kept->second;
+    // A handful of states occur in a count; a change of band or scale makes new ones.
+    if (backdrops_.size() >= maxBackdrops)
+        backdrops_.clear();
+    QPixmap picture(size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    QPainter painter(&picture);
+    const QPixmap& haikei = Gazou::store().haikei(background_);
+    painter.drawPixmap(0, 0, ratio == std::floor(ratio) ? Gazou::store().atScale(haikei, static_cast<int>(ratio)) : haikei);
+    colon->paintOn(painter);
+    painter.end();
+    return backdrops_.emplace(key, std::move(picture)).first->second;
 }
 
 void Tokei::setBackground(int index)
@@ -281,22 +336,21 @@ void Tokei::endForClockChange()
     platform_.end.now(0);
 }
 
-// The texts change once a second; setting them on every tick would be wasted work.
+// Only kept: the text is worked out when a tooltip is asked for.
 void Tokei::showClockTooltips(Hms time)
 {
-    if (tooltipTime_ == time)
-        return;
     tooltipTime_ = time;
-    const QString text = QString::fromStdString(timeText(time));
-    for (Cell* cell : ltime_)
-        cell->setToolTip(text);
-    for (Cell* cell : ltenten_)
-        cell->setToolTip(text);
-    image1_->setToolTip(text);
 }
 
+// Two ticks in three find the second unchanged: nothing is drawn again.
 void Tokei::drawDigits(Band band, Hms nokori)
 {
+    if (drawn_ == std::pair(band, nokori))
+        return;
+    drawn_ = std::pair(band, nokori);
+    // The whole window is repainted: one rectangle costs less to paint and send than the few
+    // that changed, since the edge changes with every second too.
+    update();
     const bool hoursShown = band == Band::G;
     DrawCounterRow(glyphSetOf(band), hoursShown ? nokori.h : nokori.m, hoursShown ? nokori.m : nokori.s, ltime_,
                    *ltenten_[0]);
@@ -316,9 +370,9 @@ void Tokei::refreshStatusWindow(Band band, Hms nokori, Hms lasttime)
 
 void Tokei::showColonAndBackground(bool colonShown, int background)
 {
-    if (ltenten_[0]->isHidden() == colonShown) {
-        ltenten_[0]->setVisible(colonShown);
-        update(ltenten_[0]->geometry());
+    if (colonLit_ != colonShown) {
+        colonLit_ = colonShown;
+        update();
     }
     setBackground(background);
 }

@@ -4,10 +4,16 @@
 #include "core/tick.h"
 #include "ui/mnucommand.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <array>
+#include <map>
 #include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
 #include <string_view>
 
 class QTimer;
@@ -47,6 +53,8 @@ public:
     const WorkRect& workrect() const { return workrect_; }
     // Its name for assistive technology: "残り時間 04:58 黄", the reading and its band.
     QString accessibleText() const;
+    // Whether the lit colon is painted over the unlit one.
+    bool colonLit() const { return colonLit_; }
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -54,6 +62,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -80,10 +89,11 @@ private:
     void saveSettings() override;
 
     void buildCells(const Twips& twips);
-    std::array<Cell*, 6> cellsInPaintOrder() const;
     void popUpAtCounter();
     void moveToCorner(std::string_view corner);
+    void followWorkArea();
     void setBackground(int index);
+    const QPixmap& backdrop(qreal ratio);
 
     Sengen& sengen_;
     Platform& platform_;
@@ -92,8 +102,16 @@ private:
     CountState count_;
     QString kaihi_;
     WorkRect workrect_;
+    // Where the counter was last placed: its corner and the work area it was flush in.
+    std::string corner_;
+    WorkRect placedIn_;
     int background_ = 0;
     std::optional<Hms> tooltipTime_;  // none before the first tick
+    bool colonLit_ = true;
+    std::optional<std::pair<Band, Hms>> drawn_;
+    // The background with the colon on it, by background, colon picture and screen scale.
+    using BackdropKey = std::tuple<int, const QPixmap*, qreal>;
+    std::map<BackdropKey, QPixmap> backdrops_;
     QString announcedName_;
 
     std::array<Cell*, 4> ltime_{};

@@ -115,6 +115,24 @@ heard_and_seen() {
     assert_eq "$expected" "$(cat "$NOTIFICATIONS")" "the notification service's one Notify call"
     assert_eq "" "$(cat "$BELLS")" "X bell beside a sound that played"
     end_by_the_explosion_window
+    assert_withdrawn
+}
+
+# The critical notification goes with the program: its id, the one Notify gave, is closed.
+assert_withdrawn() {
+    assert_eq '{"CloseNotification": 41}' "$(sed -n 2p "$NOTIFICATIONS")" "the call after Notify"
+    assert_eq 2 "$(wc -l < "$NOTIFICATIONS")" "calls of the notification service"
+}
+
+# A kill during the explosion takes the notification back too.
+withdrawn_on_a_signal() {
+    start_session_bus
+    start_notification_service
+    count_to_zero
+    wait_until "notification" test -s "$NOTIFICATIONS"
+    end_by_signal TERM "$ZOK_PID"
+    assert_eq 0 "$ZOK_EXIT" "exit status after SIGTERM during the explosion"
+    assert_withdrawn
 }
 
 without_bus_or_sound_server() {
@@ -128,4 +146,5 @@ without_bus_or_sound_server() {
 
 run_case "heard and seen on a desktop with a sound server and a notification service" heard_and_seen
 run_case "seen and rung without a session bus or a sound server" without_bus_or_sound_server
+run_case "the notification is withdrawn when a signal ends the explosion" withdrawn_on_a_signal
 finish_cases

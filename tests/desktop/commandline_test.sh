@@ -15,7 +15,7 @@ answers() {
     [[ $err =~ $err_pattern ]] || fail "standard error of zok $*: \"$err\""
 }
 
-run_case "--version" answers 0 '^zok 1\.0$' '^$' --version
+run_case "--version" answers 0 '^zok 1\.00$' '^$' --version
 run_case "--help" answers 0 '^Usage: zok \[--help \| --version\]' '^$' --help
 run_case "an unknown option" answers 2 '^$' $'^zok: unknown option \'--frobnicate\'\nUsage: zok' --frobnicate
 run_case "an argument after an option" answers 2 '^$' $'^zok: unexpected argument \'extra\'\nUsage: zok' --version extra

@@ -127,6 +127,19 @@ wait_exit() {
     wait "$pid" || ZOK_EXIT=$?
 }
 
+# end_by_signal SIGNAL PID: sends the signal and waits for the process to end, whatever it shows at
+# that moment; sets ZOK_EXIT. Fails if it runs on.
+end_by_signal() {
+    local pid=$2 deadline=$((SECONDS + ZOK_WAIT))
+    kill -s "$1" "$pid"
+    while running "$pid"; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "process $pid still runs ${ZOK_WAIT}s after SIG$1; it shows $(visible_captions "$pid")"
+        sleep 0.05
+    done
+    ZOK_EXIT=0
+    wait "$pid" || ZOK_EXIT=$?
+}
+
 # Kills what the case started, never the shared X session.
 stop_started() {
     local pid
@@ -488,4 +501,21 @@ wait_override_redirect() {
         sleep 0.05
     done
     echo "${windows%%$'\n'*}"
+}
+
+# ---- another program's window
+
+# start_other_window: shows a window of another program, as the user's own work, gives it
+# the keyboard and sets OTHER.
+start_other_window() {
+    xmessage -title "other window" "the user's work" >"$CASE_DIR/other.log" 2>&1 &
+    STARTED_PIDS+=("$!")
+    OTHER=$(wait_window "other window") || fail "$(cat "$CASE_DIR/other.log")"
+    activate "$OTHER"
+}
+
+# assert_keyboard_with WINDOW WHAT: the window is the active one and has the keyboard focus.
+assert_keyboard_with() {
+    assert_eq "$(caption "$1")" "$(caption "$(xdotool getactivewindow 2>/dev/null)")" "active window $2"
+    assert_eq "$(caption "$1")" "$(caption "$(xdotool getwindowfocus 2>/dev/null)")" "keyboard focus $2"
 }

@@ -70,13 +70,16 @@ returns_when_the_pointer_leaves() {
     wait_geometry "$COUNTER" "$(corner_place RD $1) 66 30" "counter back home with the pointer at $3"
 }
 
-# The primary chosen before the start, and the other one made primary during the count.
+# The primary chosen before the start, and the other one made primary during the count: the
+# counter follows to its corner there by itself.
 randr_primary() {
     local first=$1 first_work=$2 second=$3 second_work=$4
     set_primary "$first"
     count_at_home "$first_work"
     corners_in "$first_work"
     set_primary "$second"
+    # shellcheck disable=SC2086
+    wait_geometry "$COUNTER" "$(corner_place RD $second_work) 66 30" "counter following to the new primary"
     corners_in "$second_work"
 }
 

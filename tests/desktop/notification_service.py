@@ -2,7 +2,9 @@
 
 Usage: notification_service.py LOG
 Owns org.freedesktop.Notifications, appends each Notify call to LOG as one line of JSON
-(hint values as [D-Bus type, value]) and prints "ready" once it owns the name.
+(hint values as [D-Bus type, value]) and each CloseNotification call as a line
+{"CloseNotification": ID}, and prints "ready" once it owns the name. The ids it gives
+count up from 41, so that an id passed back cannot be a default of 0 or 1.
 """
 import json
 import sys
@@ -36,7 +38,7 @@ class Notifications(dbus.service.Object):
         with open(self.log, "a", encoding="utf-8") as log:
             log.write(json.dumps(call, ensure_ascii=False, sort_keys=True) + "\n")
         self.sent += 1
-        return self.sent
+        return 40 + self.sent
 
     @dbus.service.method(INTERFACE, out_signature="as")
     def GetCapabilities(self):
@@ -48,7 +50,8 @@ class Notifications(dbus.service.Object):
 
     @dbus.service.method(INTERFACE, in_signature="u")
     def CloseNotification(self, notification_id):
-        pass
+        with open(self.log, "a", encoding="utf-8") as log:
+            log.write(json.dumps({"CloseNotification": int(notification_id)}) + "\n")
 
 
 def main():

@@ -24,7 +24,7 @@ check "the program is mode 755" grep -Eq '^-rwxr-xr-x .* \./usr/bin/zok$' <<<"$c
 field() {
     dpkg-deb -f "$deb" "$1"
 }
-check "package name and version" test "$(field Package) $(field Version)" = "zok 1.0"
+check "package name and version" test "$(field Package) $(field Version)" = "zok 1.00"
 for name in Maintainer Section Description; do
     check "control field $name is set" test -n "$(field "$name")"
 done

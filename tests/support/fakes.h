@@ -41,11 +41,20 @@ public:
     int beeps = 0;
     QMargins frame;
     std::function<void()> onBeep;  // lets a test look at the windows as the beep sounds
+    std::function<void()> workAreaHandler;
     std::vector<std::pair<QWidget*, bool>> topmostCalls;
     std::vector<std::pair<QWidget*, bool>> attentionCalls;  // the window, and whether it was showing
     std::vector<SentNotification> notifications;
 
     WorkRect workArea() override { return area; }
+    void onWorkAreaChange(std::function<void()> handler) override { workAreaHandler = std::move(handler); }
+    // The work area becomes this, and the program hears of it as from the desktop.
+    void changeWorkArea(const WorkRect& to)
+    {
+        area = to;
+        if (workAreaHandler)
+            workAreaHandler();
+    }
     void placeWindow(QWidget* window, QPoint topLeft) override;
     void setAlwaysOnTop(QWidget* window, bool on) override { topmostCalls.emplace_back(window, on); }
     void keepOutOfTaskbar(QWidget*) override {}

@@ -1,6 +1,7 @@
 #include "support/rows.h"
 
 #include "display/cell.h"
+#include "ui/tokei.h"
 
 #include <QAccessible>
 #include <QStringList>
@@ -19,12 +20,11 @@ QString rowGlyphs(const QWidget& window, const char* rowName)
         .join(QLatin1Char(' '));
 }
 
-QString counterReading(const QWidget& tokei)
+QString counterReading(const Tokei& tokei)
 {
     auto glyph = [&](const char* name) { return tokei.findChild<const Cell*>(QString::fromLatin1(name))->glyph().text(); };
-    const Cell* colon = tokei.findChild<const Cell*>(QStringLiteral("Ltenten(0)"));
     return QStringList{glyph("Ltime(0)"), glyph("Ltime(1)"),
-                       colon->isHidden() ? QStringLiteral("hidden") : glyph("Ltenten(0)"), glyph("Ltime(2)"),
+                       !tokei.colonLit() ? QStringLiteral("hidden") : glyph("Ltenten(0)"), glyph("Ltime(2)"),
                        glyph("Ltime(3)")}
         .join(u' ');
 }

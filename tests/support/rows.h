@@ -4,6 +4,10 @@
 
 class QWidget;
 
+namespace zok {
+class Tokei;
+}
+
 namespace zok::test {
 
 // A time row's cells left to right by the glyph each shows, for the row "now", "kibaku" or
@@ -11,8 +15,8 @@ namespace zok::test {
 QString rowGlyphs(const QWidget& window, const char* rowName);
 
 // What the counter's five cells show, left to right, by store name: "g0 g1 gtenten g0 g0".
-// A hidden colon reads "hidden", since the unlit colon beneath it then shows.
-QString counterReading(const QWidget& tokei);
+// A colon that is not lit reads "hidden", since the unlit colon beneath it then shows.
+QString counterReading(const Tokei& tokei);
 
 // What rowGlyphs reads for a row lit in one set: litRow("09:05:07", 'g').
 QString litRow(const char* reading, char set);

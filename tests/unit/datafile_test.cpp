@@ -16,12 +16,16 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sched.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -304,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"DanglingLink", [](const QDir& folder) { makeLink("nowhere.dat", dataFileIn(folder)); },
                    ReadOutcome::missing, QString()},
         ReaderCase{"LinkToItself", [](const QDir& folder) { makeLink("zokdata.dat", dataFileIn(folder)); },
-                   ReadOutcome::unreadable, systemText(ELOOP)},
+                   ReadOutcome::unreadable, QStringLiteral("シンボリックリンクが循環しているか、多重になりすぎています")},
         ReaderCase{"NoReadPermission",
                    [](const QDir& folder) {
                        writeFile(dataFileIn(folder), savedRdD);
@@ -373,16 +377,69 @@ TEST(DataFileWriter, WritesFiveCrLfLinesThatReadBackAsLoaded)
     EXPECT_EQ(entriesOf(dir.path()), QStringList{QStringLiteral("zokdata.dat")}) << "no temporary file is left behind";
 }
 
+// Another process's save caught between writing its temporary file and renaming it over the
+// data file: it holds the lock on the temporary file and finishes only once someone else has
+// touched that file (opened, changed or removed it). Its status tells whether its rename worked.
+class LiveSave {
+public:
+    LiveSave(const QString& path, const QByteArray& content)
+    {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            finishWhenTouched(QFile::encodeName(path), content, ready[1]);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        EXPECT_EQ(::read(ready[0], &byte, 1), 1) << "the other save could not begin";
+        ::close(ready[0]);
+    }
+
+    // 0 when the other save renamed its file over the data file.
+    int status()
+    {
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+private:
+    [[noreturn]] static void finishWhenTouched(const QByteArray& target, const QByteArray& content, int ready)
+    {
+        const QByteArray temporary = target + ".new";
+        const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+        const int watch = ::inotify_init1(0);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0 || ::write(fd, content.constData(), std::size_t(content.size())) < 0
+            || ::inotify_add_watch(watch, temporary.constData(), IN_OPEN | IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF) < 0
+            || ::write(ready, "r", 1) != 1)
+            ::_exit(2);
+        ::alarm(20);  // a writer that never looks at the temporary file fails the case, not the run
+        char events[4096];
+        if (::read(watch, events, sizeof events) <= 0)
+            ::_exit(3);
+        ::_exit(::rename(temporary.constData(), target.constData()) == 0 ? 0 : 1);
+    }
+
+    pid_t pid_ = -1;
+};
+
 // The temporary file has one fixed name beside the data file. A stale one of ours (from a
-// save that was killed) is replaced; anything else under that name is someone else's and
-// stays as it is, a symbolic link included, and so does every other file in the folder.
+// save that was killed) is taken over; one that a live save holds locked is waited for, so
+// both saves succeed and the later one stays; anything else under that name is someone
+// else's and stays as it is, a symbolic link included, and so does every other file in the
+// folder.
 TEST(DataFileWriter, LeavesNoTemporaryFileAndTouchesNothingElse)
 {
     struct Case {
         const char* name;
         std::function<void(const QString& temporary)> plant;
         QStringList entriesAfter;
+        bool liveSave = false;
     } cases[] = {
+        {"a live temporary file of another save", [](const QString&) {},
+         {QStringLiteral("notes.txt"), QStringLiteral("zokdata.dat")}, true},
         {"a stale temporary file of ours", [](const QString& temporary) { writeFile(temporary, "zok ver.1.00\r\nlo"); },
          {QStringLiteral("notes.txt"), QStringLiteral("zokdata.dat")}},
         {"a link to another file", [](const QString& temporary) { makeLink("notes.txt", temporary); },
@@ -398,9 +455,15 @@ TEST(DataFileWriter, LeavesNoTemporaryFileAndTouchesNothingElse)
         writeFile(path, savedLuN);
         writeFile(notes, "not ours");
         c.plant(path + QStringLiteral(".new"));
+        std::optional<LiveSave> other;
+        if (c.liveSave)
+            other.emplace(path, savedLuN);
 
         SaveFailure failure;
         EXPECT_TRUE(writeDataFile(path, {true, "RD", "d"}, &failure)) << failure.reason.toStdString();
+        if (other) {
+            EXPECT_EQ(other->status(), 0) << "the other save's rename failed";
+        }
         EXPECT_EQ(test::fileBytes(path), savedRdD);
         EXPECT_EQ(test::fileBytes(notes), QByteArray("not ours"));
         EXPECT_EQ(entriesOf(dir.path()), c.entriesAfter);
@@ -472,6 +535,8 @@ struct FailingSave {
     std::function<QVariantMap(const QString& folder, const QString& path)> prepare;
     QString reason;
     bool hasOldFile = true;
+    QStringList entriesLeft = {};  // where there is no old file
+    std::function<void()> undo = [] {};  // what the child gives back before it looks at the result
 };
 
 void PrintTo(const FailingSave& c, std::ostream* out)
@@ -497,6 +562,7 @@ TEST_P(FailedSave, KeepsTheOldFileAndSaysWhy)
         sengen.files.dataFile = path;
         sengen.settings = {false, "LU", "n"};
         const bool saved = sengen.SaveData();
+        c.undo();
         return QVariantMap{{QStringLiteral("saved"), saved},
                            {QStringLiteral("messages"), dialogs.messages},
                            {QStringLiteral("content"), test::fileBytes(path).value_or(QByteArray())},
@@ -514,13 +580,13 @@ TEST_P(FailedSave, KeepsTheOldFileAndSaysWhy)
     EXPECT_TRUE(message.startsWith(QStringLiteral("保存エラー|"))) << message.toStdString();
     EXPECT_EQ(message.count(path), 1) << message.toStdString();
     EXPECT_TRUE(message.contains(c.reason)) << message.toStdString();
+    EXPECT_EQ(message.contains(QStringLiteral("以前の設定ファイルはそのまま残っています")), c.hasOldFile)
+        << message.toStdString();
     if (c.hasOldFile) {
-        EXPECT_TRUE(message.contains(QStringLiteral("以前の設定ファイルはそのまま残っています")))
-            << message.toStdString();
         EXPECT_EQ(facts[QStringLiteral("content")].toByteArray(), savedRdD);
         EXPECT_EQ(facts[QStringLiteral("entries")].toStringList(), QStringList{QStringLiteral("zokdata.dat")});
     } else {
-        EXPECT_TRUE(facts[QStringLiteral("entries")].toStringList().isEmpty());
+        EXPECT_EQ(facts[QStringLiteral("entries")].toStringList(), c.entriesLeft);
     }
 }
 
@@ -569,8 +635,46 @@ INSTANTIATE_TEST_SUITE_P(
         FailingSave{"MissingFolder", "missing-folder/zokdata.dat",
                     [](const QString&, const QString&) { return QVariantMap(); },
                     QStringLiteral("フォルダが見つかりません"), false},
-        // Any other cause is given in the system's words: here a file size limit that
-        // refuses every write past a few bytes.
+        FailingSave{"LinkLoopOnTheWay", "loop/zokdata.dat",
+                    [](const QString& folder, const QString&) {
+                        QVariantMap refused;
+                        if (::symlink("loop", QFile::encodeName(folder + QStringLiteral("/loop")).constData()) != 0)
+                            refused = skipped(QStringLiteral("cannot make a link"));
+                        return refused;
+                    },
+                    QStringLiteral("シンボリックリンクが循環しているか、多重になりすぎています"), false,
+                    {QStringLiteral("loop")}},
+        FailingSave{"FileWhereTheFolderShouldBe", "plain/zokdata.dat",
+                    [](const QString& folder, const QString&) { return writeOldFile(folder + QStringLiteral("/plain")); },
+                    QStringLiteral("パスの途中にフォルダではないファイルがあります"), false, {QStringLiteral("plain")}},
+        FailingSave{"FolderWhereTheFileShouldBe", "zokdata.dat",
+                    [](const QString&, const QString& path) {
+                        return QDir().mkdir(path) ? QVariantMap()
+                                                  : QVariantMap{{QStringLiteral("failed"), QStringLiteral("no folder")}};
+                    },
+                    QStringLiteral("ファイルではなくフォルダです"), false, {QStringLiteral("zokdata.dat")}},
+        // No descriptor left: every open from the next one on is refused.
+        FailingSave{"TooManyOpenFiles", "zokdata.dat",
+                    [](const QString&, const QString& path) {
+                        QVariantMap refused = writeOldFile(path);
+                        const int lowestFree = ::dup(0);
+                        ::close(lowestFree);
+                        rlimit limit{};
+                        ::getrlimit(RLIMIT_NOFILE, &limit);
+                        limit.rlim_cur = rlim_t(lowestFree);
+                        if (refused.isEmpty() && ::setrlimit(RLIMIT_NOFILE, &limit) != 0)
+                            refused = skipped(QStringLiteral("cannot lower the open file limit"));
+                        return refused;
+                    },
+                    QStringLiteral("開いているファイルが多すぎます"), true, {},
+                    [] {
+                        rlimit limit{};
+                        ::getrlimit(RLIMIT_NOFILE, &limit);
+                        limit.rlim_cur = limit.rlim_max;
+                        ::setrlimit(RLIMIT_NOFILE, &limit);
+                    }},
+        // Any other cause is a Japanese sentence with the system's words in parentheses: here
+        // a file size limit that refuses every write past a few bytes.
         FailingSave{"FileSizeLimit", "zokdata.dat",
                     [](const QString&, const QString& path) {
                         QVariantMap refused = writeOldFile(path);
@@ -582,8 +686,20 @@ INSTANTIATE_TEST_SUITE_P(
                             refused = skipped(QStringLiteral("cannot lower the file size limit"));
                         return refused;
                     },
-                    systemText(EFBIG)}),
+                    QStringLiteral("システムがエラーを返しました（%1）").arg(systemText(EFBIG))}),
     [](const testing::TestParamInfo<FailingSave>& info) { return std::string(info.param.name); });
+
+// Causes that no test can bring about on purpose.
+TEST(SaveFailureReason, CommonCausesAreToldInJapanese)
+{
+    const std::pair<int, QString> cases[] = {
+        {EIO, QStringLiteral("ディスクの読み書きでエラーが起きました")},
+        {EDQUOT, QStringLiteral("ディスクの使用量が割り当て（クォータ）を超えています")},
+        {ENFILE, QStringLiteral("開いているファイルが多すぎます")},
+    };
+    for (const auto& [error, reason] : cases)
+        EXPECT_EQ(reasonOf(error), reason) << systemText(error).toStdString();
+}
 
 TEST(SaveData, ReplacesAFileThroughTheSameFolder)
 {

@@ -9,7 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace zok {
 namespace {
@@ -73,39 +77,89 @@ TEST(ProgramFiles, BesideTheProgramForAPortableCopyElseInTheUsersConfiguration)
     }
 }
 
-TEST(ProgramFiles, TheUsersConfigurationFolderFollowsXdgConfigHome)
+// Restores an environment variable as it was, set or unset.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char* name)
+        : name_(name)
+        , set_(qEnvironmentVariableIsSet(name))
+        , value_(qgetenv(name))
+    {
+    }
+    ~SavedVariable()
+    {
+        if (set_)
+            qputenv(name_, value_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    bool set_;
+    QByteArray value_;
+};
+
+TEST(ProgramFiles, TheUsersConfigurationFolderFollowsXdgConfigHomeAndTheHome)
 {
-    const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", "/somewhere/config");
-    EXPECT_EQ(userConfigHome(), QStringLiteral("/somewhere/config"));
-    qputenv("XDG_CONFIG_HOME", "relative/config");
-    EXPECT_EQ(userConfigHome(), QDir::home().filePath(QStringLiteral(".config"))) << "a relative path is ignored";
-    qunsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(userConfigHome(), QDir::home().filePath(QStringLiteral(".config")));
-    qputenv("XDG_CONFIG_HOME", saved);
+    const SavedVariable savedConfig("XDG_CONFIG_HOME");
+    const SavedVariable savedHome("HOME");
+    const QString passwordHome = QFile::decodeName(::getpwuid(::getuid())->pw_dir);
+    struct Case {
+        const char* name;
+        std::optional<const char*> configHome;
+        std::optional<const char*> home;
+        QString expected;
+    } cases[] = {
+        {"absolute XDG_CONFIG_HOME", "/somewhere/config", "/home/someone", QStringLiteral("/somewhere/config")},
+        {"relative XDG_CONFIG_HOME is ignored", "relative/config", "/home/someone",
+         QStringLiteral("/home/someone/.config")},
+        {"no XDG_CONFIG_HOME", std::nullopt, "/home/someone", QStringLiteral("/home/someone/.config")},
+        {"no HOME: the password entry's home, not /", std::nullopt, std::nullopt, passwordHome + "/.config"},
+        {"empty HOME", std::nullopt, "", passwordHome + "/.config"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.configHome ? qputenv("XDG_CONFIG_HOME", *c.configHome) : qunsetenv("XDG_CONFIG_HOME");
+        c.home ? qputenv("HOME", *c.home) : qunsetenv("HOME");
+        EXPECT_EQ(QDir::cleanPath(userConfigHome()), QDir::cleanPath(c.expected));
+    }
 }
 
-TEST(FirstRunFile, IsCreatedWithItsFolderButNeverOverAnExistingFile)
+// The first-run file is made with the folders above it; something already there is left to
+// the reader; a folder that cannot hold it is told with the system's reason in Japanese.
+TEST(FirstRunFile, IsCreatedWithItsFoldersButNeverOverAnythingThere)
 {
+    const QByteArray firstRun = "zok ver.1.00\r\nstart\r\n";
+    const QByteArray saved = "zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nw\r\n";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config/zok/zokdata.dat"));
-    EXPECT_TRUE(createFirstRunFile(path));
-    EXPECT_EQ(test::fileBytes(path), QByteArray("zok ver.1.00\r\nstart\r\n"));
+    EXPECT_EQ(createFirstRunFile(path), std::nullopt);
+    EXPECT_EQ(test::fileBytes(path), firstRun);
+    EXPECT_EQ(QFile::permissions(dir.filePath(QStringLiteral("config")))
+                  & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              0)
+        << "the folders made are private";
 
     QFile::remove(path);
-    QFile saved(path);
-    ASSERT_TRUE(saved.open(QIODevice::WriteOnly));
-    saved.write("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nw\r\n");
-    saved.close();
-    EXPECT_FALSE(createFirstRunFile(path));
-    EXPECT_EQ(test::fileBytes(path), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nw\r\n"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(saved);
+    file.close();
+    EXPECT_EQ(createFirstRunFile(path), std::nullopt);
+    EXPECT_EQ(test::fileBytes(path), saved);
 
     // A link planted where the file would go is not followed.
     const QString target = dir.filePath(QStringLiteral("elsewhere"));
     const QString link = dir.filePath(QStringLiteral("config/zok/linked.dat"));
     ASSERT_TRUE(QFile::link(target, link));
-    EXPECT_FALSE(createFirstRunFile(link));
+    EXPECT_EQ(createFirstRunFile(link), std::nullopt);
     EXPECT_FALSE(QFile::exists(target));
+
+    // A file where a folder should be, above the settings folder or as it.
+    const QString inTheWay = QStringLiteral("パスの途中にフォルダではないファイルがあります");
+    EXPECT_EQ(createFirstRunFile(dir.filePath(QStringLiteral("config/zok/zokdata.dat/x/zokdata.dat"))), inTheWay);
+    EXPECT_EQ(createFirstRunFile(dir.filePath(QStringLiteral("config/zok/zokdata.dat/zokdata.dat"))), inTheWay);
 }
 
 // A bad command line is told with the argument that is wrong.
@@ -133,7 +187,7 @@ TEST(CommandLine, OnlyHelpAndVersionAreOptions)
         if (c.complaint)
             EXPECT_EQ(complaintText(argc, c.arguments.data()), c.complaint) << c.arguments.back();
     }
-    EXPECT_EQ(versionText(), "zok 1.0\n");
+    EXPECT_EQ(versionText(), "zok 1.00\n");
     EXPECT_NE(usageText().find("Usage: zok [--help | --version]"), std::string::npos);
 }
 

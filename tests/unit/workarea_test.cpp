@@ -88,6 +88,15 @@ TEST(MonitorWorkArea, EachMonitorLosesOnlyThePanelsOnIt)
          {10, 20, 1019, 738}},
         {"a strut that would leave nothing is ignored, the others count", small, sideBySide,
          {bottomPanel(1024, 0, 1023), smallPanel}, {0, 0, 1024, 738}},
+        // i3bar, which the window manager does not list, gives the end of its stretch one past its monitor.
+        {"i3bar at the bottom of the primary", small, sideBySide, {bottomPanel(1024 - 748, 0, 1024)},
+         {0, 0, 1024, 748}},
+        {"i3bar on the small monitor, seen from the large one", large, sideBySide, {bottomPanel(1024 - 748, 0, 1024)},
+         large},
+        {"a top bar on the large monitor starting one column early, seen from the small one", small, sideBySide,
+         {topPanel(20, 1023, 2303)}, small},
+        {"i3bar on each monitor", large, sideBySide, {bottomPanel(1024 - 748, 0, 1024), topPanel(20, 1024, 2304)},
+         {1024, 20, 2304, 1024}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(monitorWorkArea(c.monitor, c.root, c.struts, std::nullopt), c.expected) << c.name;

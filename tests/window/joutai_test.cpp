@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
@@ -76,6 +77,38 @@ TEST_F(JoutaiTest, RefreshDrawsAllSixRemainingDigitsInTheBandsSetAndTheClockInGr
         EXPECT_EQ(rowGlyphs(*window, "kibaku"),
                   QStringLiteral("r2 r1 rtenten r1 r0 rtenten r0 r9"));
     }
+}
+
+// Each refresh repaints only the cells that changed: what the screen then shows is what a
+// whole new paint gives, second after second, across a change of band and of the hour, and
+// when a refresh repeats the second.
+TEST_F(JoutaiTest, PartialRepaintsLeaveTheWholePictureRight)
+{
+    const auto onScreen = [this] {
+        QCoreApplication::processEvents();
+        return window->screen()->grabWindow(window->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto painted = [this] { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    struct Step {
+        Band band;
+        Hms nokori;
+        Hms lasttime;
+        const char* remaining;
+    };
+    const Step steps[] = {
+        {Band::Y, {0, 1, 1}, {21, 9, 8}, "y0 y0 ytenten y0 y1 ytenten y0 y1"},
+        {Band::Y, {0, 1, 0}, {21, 9, 9}, "y0 y0 ytenten y0 y1 ytenten y0 y0"},
+        {Band::Y, {0, 1, 0}, {21, 9, 9}, "y0 y0 ytenten y0 y1 ytenten y0 y0"},
+        {Band::R, {0, 0, 59}, {21, 9, 10}, "r0 r0 rtenten r0 r0 rtenten r5 r9"},
+        {Band::R, {0, 0, 58}, {21, 9, 11}, "r0 r0 rtenten r0 r0 rtenten r5 r8"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.remaining);
+        window->refresh(step.band, step.nokori, step.lasttime);
+        EXPECT_EQ(rowGlyphs(*window, "nokori"), QString::fromLatin1(step.remaining));
+        EXPECT_EQ(onScreen(), painted());
+    }
+    EXPECT_EQ(rowGlyphs(*window, "now"), QStringLiteral("g2 g1 gtenten g0 g9 gtenten g1 g1"));
 }
 
 TEST_F(JoutaiTest, EveryWayOfClosingEmitsClosedOnceAndDeletesTheWindow)

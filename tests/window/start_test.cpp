@@ -138,6 +138,48 @@ TEST(Start, DataFileThatCannotBeReadIsToldAndEnds)
     }
 }
 
+// An installed copy whose settings folder cannot be made is told so, with the folder and the
+// reason, not as a missing data file.
+TEST(Start, UnusableSettingsFolderOfAnInstalledCopyIsToldAsSuch)
+{
+    struct Case {
+        const char* name;
+        const char* inTheWay;  // a file made where a folder should be, under the configuration home
+    } cases[] = {
+        {"a file as the configuration home", ""},
+        {"a file named zok in the configuration home", "zok"},
+    };
+    const QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir prefix;
+        ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("bin")));
+        ASSERT_TRUE(QDir(prefix.path()).mkpath(QStringLiteral("share/zok")));
+        QFile help(prefix.filePath(QStringLiteral("share/zok/zok.html")));
+        ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+        const QString configHome = prefix.filePath(QStringLiteral("config"));
+        if (*c.inTheWay) {
+            ASSERT_TRUE(QDir().mkpath(configHome));
+        }
+        QFile file(QDir(configHome).filePath(QString::fromLatin1(c.inTheWay)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome));
+        FakePlatform fake;
+        Sengen sengen(fake.platform.dialogs);
+
+        EXPECT_FALSE(Main(fake.platform, sengen, withTrailingSeparator(prefix.filePath(QStringLiteral("bin")))));
+
+        ASSERT_EQ(fake.dialogs.shown.size(), 1u);
+        const test::ShownMessage& shown = fake.dialogs.shown[0];
+        EXPECT_EQ(shown.icon, MessageIcon::error);
+        EXPECT_EQ(shown.caption, startupError);
+        EXPECT_EQ(shown.text, QStringLiteral("設定を保存するフォルダを使えません。\n%1\n%2")
+                                  .arg(configHome + QStringLiteral("/zok"),
+                                       QStringLiteral("パスの途中にフォルダではないファイルがあります")));
+    }
+    qputenv("XDG_CONFIG_HOME", savedConfigHome);
+}
+
 // A second copy is refused before it looks at its data file, even a damaged one.
 TEST(Start, SecondCopyIsRefusedWithoutReadingTheDataFile)
 {

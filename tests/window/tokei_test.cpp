@@ -10,11 +10,14 @@
 #include <QContextMenuEvent>
 #include <QApplication>
 #include <QFile>
+#include <QHelpEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -36,6 +39,42 @@ void doubleClick(QWidget* target, QPoint at = {})
     QTest::mouseRelease(target, Qt::LeftButton, {}, at);
     QTest::mouseDClick(target, Qt::LeftButton, {}, at);
     QTest::mouseRelease(target, Qt::LeftButton, {}, at);
+}
+
+// The tooltip shown for the pointer resting at a point of the counter, asked as Qt asks: a
+// tooltip event to the widget under the pointer. Empty when none is shown.
+QString tooltipAt(Tokei& tokei, QPoint at)
+{
+    QWidget* under = tokei.childAt(at);
+    QWidget* receiver = under ? under : &tokei;
+    QHelpEvent event(QEvent::ToolTip, receiver->mapFrom(&tokei, at), tokei.mapToGlobal(at));
+    QApplication::sendEvent(receiver, &event);
+    return event.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+QImage inRgb(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// What the screen shows of the window: its picture as the repaints so far have left it.
+QImage onScreen(QWidget& window)
+{
+    QCoreApplication::processEvents();
+    return inRgb(window.screen()->grabWindow(window.winId()).toImage());
+}
+
+// Which store colon the screen shows where the counter's colon lies: "ytenten", "tenten"...
+QString paintedColon(Tokei& tokei)
+{
+    const QImage shown = onScreen(tokei).copy(tokei.findChild<Cell*>(QStringLiteral("Ltenten(0)"))->geometry());
+    const Gazou& gazou = Gazou::store();
+    for (const QPixmap* colon : {&gazou.colon(GlyphSet::g), &gazou.colon(GlyphSet::y), &gazou.colon(GlyphSet::r),
+                                 &gazou.tenten()}) {
+        if (inRgb(colon->toImage()) == shown)
+            return gazou.nameOf(colon).text();
+    }
+    return QStringLiteral("other");
 }
 
 class CounterTest : public test::CountFixture {
@@ -61,8 +100,31 @@ TEST_F(CounterTest, OneHourStartsGreenAndTurnsYellowBelowAnHour)
     EXPECT_EQ(counterReading(tokei), "y5 y9 hidden y5 y9");
     EXPECT_EQ(test::accessibleNameOf(tokei), "残り時間 59:59 黄");
     EXPECT_EQ(tokei.findChild<Cell*>(QStringLiteral("Ltenten(1)"))->glyph().text(), "tenten");
-    EXPECT_EQ(tokei.findChild<QWidget*>(QStringLiteral("Image1"))->toolTip(), "9:00:01");
-    EXPECT_EQ(tokei.findChild<Cell*>(QStringLiteral("Ltime(2)"))->toolTip(), "9:00:01");
+}
+
+// The tooltip is the clock of the last tick, whatever the band, over a digit, the colon and
+// the gap between cells; before the first tick there is none.
+TEST_F(CounterTest, TooltipIsTheClockOfTheLastTickInEveryBand)
+{
+    struct Case {
+        Hms duration;
+        const char* reading;  // after the second tick
+    };
+    const Case cases[] = {{{1, 0, 5}, "g0 g1 gtenten g0 g0"}, {{0, 30, 0}, "y2 y9 hidden y5 y9"},
+                          {{0, 0, 30}, "r0 r0 hidden r2 r9"}};
+    const QPoint points[] = {{10, 15}, {32, 15}, {31, 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reading);
+        fake.clock.set(9, 0, 0);
+        Tokei& tokei = start(c.duration.h, c.duration.m, c.duration.s);
+        EXPECT_EQ(tooltipAt(tokei, points[0]), "");
+        tokei.tick();
+        tickNextSecond(tokei);
+        EXPECT_EQ(counterReading(tokei), c.reading);
+        for (const QPoint& at : points)
+            EXPECT_EQ(tooltipAt(tokei, at), "9:00:01") << at.x() << "," << at.y();
+        QToolTip::hideText();
+    }
 }
 
 // Assistive technology sees the counter as a window named by its reading and band, without
@@ -124,9 +186,33 @@ TEST_F(CounterTest, BlinkAndBackgroundTable)
             doubleClick(&tokei);
         fake.clock.set(9, 0, c.second);
         tokei.tick();
-        EXPECT_EQ(!tokei.findChild<Cell*>(QStringLiteral("Ltenten(0)"))->isHidden(), c.colonShown);
+        EXPECT_EQ(tokei.colonLit(), c.colonShown);
+        EXPECT_EQ(paintedColon(tokei), c.colonShown ? "ytenten" : "tenten");
         EXPECT_EQ(tokei.backgroundIndexShown(), c.background);
     }
+}
+
+// The counter repaints only what changes (digits, the colon, the edge of the background): what
+// the screen shows after each tick is what a whole new paint gives, through the bands, the
+// blink, an avoidance and the return home.
+TEST_F(CounterTest, WhatChangedIsRepaintedAndNothingElseIsNeeded)
+{
+    sengen.settings = {false, "LU", "h"};
+    fake.clock.set(9, 0, 0);
+    fake.desktop.pointer = ScreenPoint{10, 10};
+    Tokei& tokei = start(1, 0, 3);
+    tokei.tick();
+    for (int second = 1; second <= 8; ++second) {
+        SCOPED_TRACE(second);
+        if (second == 5)
+            doubleClick(&tokei);
+        if (second == 7)
+            fake.desktop.pointer = ScreenPoint{900, 10};
+        tickNextSecond(tokei);
+        EXPECT_EQ(onScreen(tokei), inRgb(tokei.grab().toImage()));
+    }
+    EXPECT_EQ(counterReading(tokei), "y5 y9 hidden y5 y5");
+    EXPECT_EQ(tokei.kaihi(), "");
 }
 
 TEST_F(CounterTest, CornerGeometry)
@@ -270,6 +356,79 @@ TEST_F(CounterTest, UnreadablePointerKeepsTheCounterAway)
     EXPECT_EQ(tokei.kaihi(), "kaihi");
 }
 
+// The work area changes during a count (the screen resized, a panel come or grown, another
+// monitor made the primary): the counter goes to the same corner of the new one, home or
+// avoided, and stays avoiding.
+TEST_F(CounterTest, FollowsTheWorkAreaToTheCornerItStandsIn)
+{
+    struct Case {
+        const char* home;
+        const char* mode;
+        bool avoiding;
+        WorkRect to;
+        QPoint expected;
+    };
+    const WorkRect resized{0, 0, 800, 570};
+    const WorkRect panels{60, 24, 1024, 738};
+    const Case cases[] = {
+        {"RD", "w", false, resized, {734, 540}},
+        {"RD", "w", true, resized, {0, 540}},
+        {"LU", "d", true, resized, {734, 540}},
+        {"RU", "h", true, resized, {734, 540}},
+        {"LU", "h", false, panels, {60, 24}},
+        {"LD", "h", true, panels, {60, 24}},
+        {"LD", "w", false, panels, {60, 708}},
+        {"RU", "n", false, {1024, 0, 2304, 994}, {2238, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.home << " " << c.mode << (c.avoiding ? " avoiding" : " at home"));
+        sengen.settings = {false, c.home, c.mode};
+        fake.desktop.area = {0, 0, 1024, 738};
+        Tokei& tokei = start(0, 5, 0);
+        if (c.avoiding)
+            doubleClick(&tokei);
+        fake.desktop.changeWorkArea(c.to);
+        EXPECT_EQ(tokei.pos(), c.expected);
+        EXPECT_TRUE(tokei.isVisible());
+        EXPECT_EQ(tokei.workrect(), c.to);
+        EXPECT_EQ(tokei.kaihi(), c.avoiding ? "kaihi" : "");
+        EXPECT_EQ(tokei.backgroundIndexShown(), c.avoiding ? 1 : 0);
+    }
+}
+
+// A counter sent home by the return check or to a corner by the menu follows to that corner.
+TEST_F(CounterTest, FollowsTheWorkAreaAfterAReturnAndACornerCommand)
+{
+    sengen.settings = {false, "LU", "d"};
+    fake.desktop.pointer = ScreenPoint{10, 10};
+    Tokei& tokei = start(0, 5, 0);
+    doubleClick(&tokei);
+    fake.desktop.pointer = ScreenPoint{900, 600};
+    tokei.tick();
+    ASSERT_EQ(tokei.kaihi(), "");
+    fake.desktop.changeWorkArea({0, 30, 800, 600});
+    EXPECT_EQ(tokei.pos(), QPoint(0, 30));
+
+    menu().findChild<QAction*>(QStringLiteral("MnuRD"))->trigger();
+    EXPECT_EQ(tokei.pos(), QPoint(734, 570));
+    fake.desktop.changeWorkArea({0, 0, 1024, 738});
+    EXPECT_EQ(tokei.pos(), QPoint(958, 708));
+}
+
+// Detonated, the counter stays where it stood; the explosion window is centred on the work
+// area of its own moment.
+TEST_F(CounterTest, ADetonatedCounterStaysWhereItIs)
+{
+    sengen.settings.ichi = "RD";
+    Tokei& tokei = start(0, 1, 0);
+    tokei.tick();
+    for (int i = 0; i < 60; ++i)
+        tickNextSecond(tokei);
+    ASSERT_TRUE(exploded());
+    fake.desktop.changeWorkArea({0, 0, 800, 570});
+    EXPECT_EQ(tokei.pos(), QPoint(958, 708));
+}
+
 TEST_F(CounterTest, RightPressAtHomePopsUpTheMenuAnywhere)
 {
     Tokei& tokei = start(0, 5, 0);
@@ -332,9 +491,9 @@ TEST_F(CounterTest, MenuKeyAndShiftF10PopUpTheMenuAtTheCounter)
     }
 }
 
-// Wherever the pointer rests on the counter, the widget under it carries the clock's tooltip,
-// and the colon's blink does not change which widget that is: a change would count as the
-// pointer leaving, and the tooltip would never come.
+// Wherever the pointer rests on the counter, it is answered with the clock's tooltip, and the
+// colon's blink does not change which widget is under it: a change would count as the pointer
+// leaving, and the tooltip would never come.
 TEST_F(CounterTest, EveryPointOffersTheClockTooltipWhicheverWayTheColonBlinks)
 {
     Tokei& tokei = start(0, 5, 0);
@@ -346,12 +505,13 @@ TEST_F(CounterTest, EveryPointOffersTheClockTooltipWhicheverWayTheColonBlinks)
             for (int x = 0; x < tokei.width(); ++x) {
                 QWidget* under = tokei.childAt(x, y);
                 ASSERT_NE(under, nullptr) << x << "," << y;
-                EXPECT_EQ(under->toolTip(), clock) << x << "," << y;
+                EXPECT_EQ(tooltipAt(tokei, {x, y}), clock) << x << "," << y;
                 EXPECT_EQ(firstUnder.try_emplace({x, y}, under).first->second, under) << x << "," << y;
             }
         }
         tickNextSecond(tokei);  // remaining 0:04:59: the colon hides
     }
+    QToolTip::hideText();
 }
 
 TEST_F(CounterTest, RightPressWhileAvoidingShowsNoMenu)
@@ -409,7 +569,8 @@ TEST_F(CounterTest, EndOfSummerTimeNeitherEndsNorStretchesTheCount)
     EXPECT_TRUE(fake.dialogs.shown.empty());
     EXPECT_EQ(sengen.nokori, (Hms{0, 0, 58}));
     EXPECT_EQ(sengen.kibaku, (Hms{2, 0, 58}));
-    EXPECT_EQ(tokei.findChild<QWidget*>(QStringLiteral("Image1"))->toolTip(), "2:00:00");
+    EXPECT_EQ(tooltipAt(tokei, {31, 10}), "2:00:00");
+    QToolTip::hideText();
     for (int i = 0; i < 58; ++i)
         tickNextSecond(tokei);
     EXPECT_TRUE(exploded()) << "one minute after the start";

@@ -1,0 +1,360 @@
+#include "platform/x11workarea.h"
+#include "platform/x11.h"
+
+#include "core/workarea.h"
+
+#include <QSocketNotifier>
+
+#include <xcb/randr.h>
+#include <xcb/xinerama.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace zok {
+
+namespace {
+
+struct Atoms {
+    xcb_atom_t clientList;
+    xcb_atom_t strutPartial;
+    xcb_atom_t strut;
+    xcb_atom_t workArea;
+    xcb_atom_t currentDesktop;
+    xcb_atom_t windowType;
+    xcb_atom_t dock;
+};
+
+// Interned once, all in one round trip; the server's atoms serve every connection to it.
+const Atoms& atoms(xcb_connection_t* connection)
+{
+    static const Atoms interned = [connection] {
+        constexpr std::array names{"_NET_CLIENT_LIST",     "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT",
+                                   "_NET_WORKAREA",        "_NET_CURRENT_DESKTOP",  "_NET_WM_WINDOW_TYPE",
+                                   "_NET_WM_WINDOW_TYPE_DOCK"};
+        std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
+        for (std::size_t i = 0; i < names.size(); ++i)
+            cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
+        std::array<xcb_atom_t, names.size()> values{};
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
+            values[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        }
+        return Atoms{values[0], values[1], values[2], values[3], values[4], values[5], values[6]};
+    }();
+    return interned;
+}
+
+WorkRect rectOf(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
+{
+    return {x, y, x + width, y + height};
+}
+
+enum class MonitorSource { randr, xinerama, none };
+
+// RandR 1.5 marks the primary monitor; a server without it but with heads joined by
+// Xinerama lists the primary head first.
+MonitorSource monitorSource(xcb_connection_t* connection)
+{
+    static const MonitorSource source = [connection] {
+        const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
+        if (randr && randr->present) {
+            const Reply<xcb_randr_query_version_reply_t> version(
+                xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5), nullptr));
+            if (version && (version->major_version > 1 || version->minor_version >= 5))
+                return MonitorSource::randr;
+        }
+        const xcb_query_extension_reply_t* xinerama = xcb_get_extension_data(connection, &xcb_xinerama_id);
+        return xinerama && xinerama->present ? MonitorSource::xinerama : MonitorSource::none;
+    }();
+    return source;
+}
+
+// The primary monitor in device pixels: asked for when made, read by result(), so that its
+// round trip overlaps the other requests of the work area.
+class PrimaryMonitorQuery {
+public:
+    PrimaryMonitorQuery(xcb_connection_t* connection, xcb_window_t root)
+        : connection_(connection)
+        , source_(monitorSource(connection))
+    {
+        if (source_ == MonitorSource::randr)
+            randr_ = xcb_randr_get_monitors(connection, root, 1);
+        else if (source_ == MonitorSource::xinerama)
+            xinerama_ = xcb_xinerama_query_screens(connection);
+    }
+
+    std::optional<WorkRect> result() const
+    {
+        switch (source_) {
+        case MonitorSource::randr:
+            return fromRandr();
+        case MonitorSource::xinerama:
+            return fromXinerama();
+        case MonitorSource::none:
+            break;
+        }
+        return std::nullopt;
+    }
+
+private:
+    // The one marked primary, else the first (Xwayland marks none).
+    std::optional<WorkRect> fromRandr() const
+    {
+        const Reply<xcb_randr_get_monitors_reply_t> reply(xcb_randr_get_monitors_reply(connection_, randr_, nullptr));
+        if (!reply)
+            return std::nullopt;
+        std::optional<WorkRect> first;
+        for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem;
+             xcb_randr_monitor_info_next(&it)) {
+            const WorkRect monitor = rectOf(it.data->x, it.data->y, it.data->width, it.data->height);
+            if (it.data->primary)
+                return monitor;
+            if (!first)
+                first = monitor;
+        }
+        return first;
+    }
+
+    std::optional<WorkRect> fromXinerama() const
+    {
+        const Reply<xcb_xinerama_query_screens_reply_t> reply(
+            xcb_xinerama_query_screens_reply(connection_, xinerama_, nullptr));
+        if (!reply || xcb_xinerama_query_screens_screen_info_length(reply.get()) == 0)
+            return std::nullopt;
+        const xcb_xinerama_screen_info_t& head = *xcb_xinerama_query_screens_screen_info(reply.get());
+        return rectOf(head.x_org, head.y_org, head.width, head.height);
+    }
+
+    xcb_connection_t* connection_;
+    MonitorSource source_;
+    xcb_randr_get_monitors_cookie_t randr_{};
+    xcb_xinerama_query_screens_cookie_t xinerama_{};
+};
+
+std::vector<xcb_window_t> childrenOf(xcb_connection_t* connection, xcb_query_tree_cookie_t cookie)
+{
+    const Reply<xcb_query_tree_reply_t> reply(xcb_query_tree_reply(connection, cookie, nullptr));
+    if (!reply)
+        return {};
+    const xcb_window_t* children = xcb_query_tree_children(reply.get());
+    return {children, children + xcb_query_tree_children_length(reply.get())};
+}
+
+bool isMapped(xcb_connection_t* connection, xcb_get_window_attributes_cookie_t cookie)
+{
+    const Reply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(connection, cookie, nullptr));
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+// The windows that show at the top of the tree, and those one level down, where a reparenting
+// window manager puts its clients into their frames. Two round trips.
+std::vector<xcb_window_t> shownTopWindows(xcb_connection_t* connection, xcb_query_tree_cookie_t rootTree)
+{
+    const std::vector<xcb_window_t> tops = childrenOf(connection, rootTree);
+    std::vector<std::pair<xcb_get_window_attributes_cookie_t, xcb_query_tree_cookie_t>> topCookies;
+    topCookies.reserve(tops.size());
+    for (xcb_window_t top : tops)
+        topCookies.emplace_back(xcb_get_window_attributes(connection, top), xcb_query_tree(connection, top));
+    std::vector<xcb_window_t> shown;
+    std::vector<xcb_window_t> inner;
+    for (std::size_t i = 0; i < tops.size(); ++i) {
+        const bool mapped = isMapped(connection, topCookies[i].first);
+        const std::vector<xcb_window_t> children = childrenOf(connection, topCookies[i].second);
+        if (!mapped)
+            continue;
+        shown.push_back(tops[i]);
+        inner.insert(inner.end(), children.begin(), children.end());
+    }
+    std::vector<xcb_get_window_attributes_cookie_t> innerCookies;
+    innerCookies.reserve(inner.size());
+    for (xcb_window_t window : inner)
+        innerCookies.push_back(xcb_get_window_attributes(connection, window));
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+        if (isMapped(connection, innerCookies[i]))
+            shown.push_back(inner[i]);
+    }
+    return shown;
+}
+
+struct DockQuery {
+    xcb_window_t window;
+    xcb_get_property_cookie_t partial;
+    xcb_get_property_cookie_t full;
+    xcb_get_property_cookie_t type;
+};
+
+// The struts of the windows, asked for all at once; the windows that reserve one or are
+// docks go into `docks`.
+std::vector<Strut> strutsOf(xcb_connection_t* connection, const std::vector<xcb_window_t>& windows, RootSize root,
+                            std::vector<xcb_window_t>& docks)
+{
+    const Atoms& names = atoms(connection);
+    std::vector<DockQuery> queries;
+    queries.reserve(windows.size());
+    for (xcb_window_t window : windows) {
+        const auto property = [&](xcb_atom_t name, xcb_atom_t type, std::uint32_t length) {
+            return xcb_get_property(connection, 0, window, name, type, 0, length);
+        };
+        queries.push_back({window, property(names.strutPartial, XCB_ATOM_CARDINAL, 12),
+                           property(names.strut, XCB_ATOM_CARDINAL, 4), property(names.windowType, XCB_ATOM_ATOM, 16)});
+    }
+    std::vector<Strut> struts;
+    for (const DockQuery& query : queries) {
+        const std::vector<std::uint32_t> partial = propertyValues(connection, query.partial, XCB_ATOM_CARDINAL);
+        const std::vector<std::uint32_t> full = propertyValues(connection, query.full, XCB_ATOM_CARDINAL);
+        const std::vector<std::uint32_t> types = propertyValues(connection, query.type, XCB_ATOM_ATOM);
+        const std::optional<Strut> strut = strutOf(partial, full, root);
+        if (strut)
+            struts.push_back(*strut);
+        if (strut || std::find(types.begin(), types.end(), names.dock) != types.end())
+            docks.push_back(query.window);
+    }
+    return struts;
+}
+
+// The window manager's work area of the current desktop, from _NET_WORKAREA's four values a
+// desktop and _NET_CURRENT_DESKTOP.
+std::optional<WorkRect> managerWorkArea(const std::vector<std::uint32_t>& areas,
+                                        const std::vector<std::uint32_t>& currentDesktop)
+{
+    if (areas.size() < 4)
+        return std::nullopt;
+    std::size_t first = currentDesktop.empty() ? 0 : std::size_t{currentDesktop.front()} * 4;
+    if (first + 4 > areas.size())
+        first = 0;
+    const auto value = [&](std::size_t i) { return static_cast<std::int32_t>(areas[first + i]); };
+    return rectOf(value(0), value(1), value(2), value(3));
+}
+
+constexpr std::uint32_t rootEvents =
+    XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+constexpr std::uint32_t dockEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+// Long enough for a burst of events to end, short beside the second a user waits.
+constexpr int settleMilliseconds = 100;
+
+} // namespace
+
+// Struts first: _NET_WORKAREA is one rectangle for the whole root, wrong for a monitor when
+// another one has a panel of its own. Four round trips.
+DeviceWorkArea deviceWorkArea(xcb_connection_t* connection)
+{
+    constexpr std::uint32_t mostClients = 4096;
+    constexpr std::uint32_t mostDesktops = 64;
+    const Atoms& names = atoms(connection);
+    const xcb_window_t root = rootWindow(connection);
+    const PrimaryMonitorQuery monitor(connection, root);
+    const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection, root);
+    const xcb_get_property_cookie_t clientsCookie =
+        xcb_get_property(connection, 0, root, names.clientList, XCB_ATOM_WINDOW, 0, mostClients);
+    const xcb_get_property_cookie_t workAreaCookie =
+        xcb_get_property(connection, 0, root, names.workArea, XCB_ATOM_CARDINAL, 0, 4 * mostDesktops);
+    const xcb_get_property_cookie_t desktopCookie =
+        xcb_get_property(connection, 0, root, names.currentDesktop, XCB_ATOM_CARDINAL, 0, 1);
+    const xcb_query_tree_cookie_t treeCookie = xcb_query_tree(connection, root);
+
+    const Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(connection, geometryCookie, nullptr));
+    std::vector<xcb_window_t> windows = propertyValues(connection, clientsCookie, XCB_ATOM_WINDOW);
+    const std::vector<std::uint32_t> workAreas = propertyValues(connection, workAreaCookie, XCB_ATOM_CARDINAL);
+    const std::vector<std::uint32_t> desktop = propertyValues(connection, desktopCookie, XCB_ATOM_CARDINAL);
+    const std::optional<WorkRect> primary = monitor.result();
+    const std::vector<xcb_window_t> shown = shownTopWindows(connection, treeCookie);
+    windows.insert(windows.end(), shown.begin(), shown.end());
+    std::sort(windows.begin(), windows.end());
+    windows.erase(std::unique(windows.begin(), windows.end()), windows.end());
+
+    const RootSize size = geometry ? RootSize{geometry->width, geometry->height} : RootSize{};
+    DeviceWorkArea result;
+    const std::vector<Strut> struts = strutsOf(connection, windows, size, result.docks);
+    result.area = monitorWorkArea(primary.value_or(rectOf(0, 0, size.width, size.height)), size, struts,
+                                  managerWorkArea(workAreas, desktop));
+    return result;
+}
+
+WorkAreaWatch::WorkAreaWatch(std::function<void()> handler)
+    : handler_(std::move(handler))
+{
+    settle_.setSingleShot(true);
+    settle_.setInterval(settleMilliseconds);
+    connect(&settle_, &QTimer::timeout, this, [this] { handler_(); });
+
+    connection_ = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection_))
+        return;
+    root_ = rootWindow(connection_);
+    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &rootEvents);
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection_, &xcb_randr_id);
+    if (randr && randr->present) {
+        randrFirstEvent_ = randr->first_event;
+        xcb_randr_select_input(connection_, root_,
+                               XCB_RANDR_NOTIFY_MASK_SCREEN_CHANGE | XCB_RANDR_NOTIFY_MASK_CRTC_CHANGE
+                                   | XCB_RANDR_NOTIFY_MASK_OUTPUT_CHANGE);
+    }
+    xcb_flush(connection_);
+    auto* notifier = new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, &WorkAreaWatch::readEvents);
+}
+
+WorkAreaWatch::~WorkAreaWatch()
+{
+    xcb_disconnect(connection_);
+}
+
+void WorkAreaWatch::watchDocks(const std::vector<xcb_window_t>& docks)
+{
+    if (xcb_connection_has_error(connection_))
+        return;
+    bool added = false;
+    for (xcb_window_t dock : docks) {
+        if (docks_.insert(dock).second) {
+            xcb_change_window_attributes(connection_, dock, XCB_CW_EVENT_MASK, &dockEvents);
+            added = true;
+        }
+    }
+    if (added)
+        xcb_flush(connection_);
+}
+
+void WorkAreaWatch::readEvents()
+{
+    bool changed = false;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+        changed = concernsWorkArea(*event) || changed;
+        std::free(event);
+    }
+    if (changed && !settle_.isActive())
+        settle_.start();
+}
+
+bool WorkAreaWatch::concernsWorkArea(const xcb_generic_event_t& event)
+{
+    const Atoms& names = atoms(connection_);
+    const std::uint8_t type = event.response_type & 0x7f;
+    if (randrFirstEvent_ != 0
+        && (type == randrFirstEvent_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == randrFirstEvent_ + XCB_RANDR_NOTIFY))
+        return true;
+    switch (type) {
+    case XCB_PROPERTY_NOTIFY: {
+        const auto& notify = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        if (notify.window == root_)
+            return notify.atom == names.workArea || notify.atom == names.clientList
+                   || notify.atom == names.currentDesktop;
+        return notify.atom == names.strutPartial || notify.atom == names.strut || notify.atom == names.windowType;
+    }
+    case XCB_CONFIGURE_NOTIFY:
+        return reinterpret_cast<const xcb_configure_notify_event_t&>(event).window == root_;
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY:
+        return true;
+    case XCB_DESTROY_NOTIFY: {
+        const auto& destroy = reinterpret_cast<const xcb_destroy_notify_event_t&>(event);
+        docks_.erase(destroy.window);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace zok
