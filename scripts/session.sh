@@ -16,7 +16,8 @@
 #                           itself, as where the compositor draws its own top bar: no
 #                           window reserves a strut, only _NET_WORKAREA tells of it
 #   --weston                weston's X11 back end in Xvfb 1024x768 with Xwayland and no
-#                           panel; DISPLAY is Xwayland's, XVFB_DISPLAY the Xvfb that shows it
+#                           panel; DISPLAY is Xwayland's, XVFB_DISPLAY the Xvfb that shows it,
+#                           WESTON_RUNTIME_DIR and WESTON_SOCKET where native clients find weston
 set -euo pipefail
 action=$1
 env_file=$2
@@ -232,6 +233,7 @@ CONF
 }
 
 XVFB_DISPLAY=""
+WESTON_RUNTIME_DIR=""
 case $desktop in
     "")
         start_server Xvfb -screen 0 1024x768x24
@@ -270,6 +272,7 @@ CONF
     --weston)
         start_server Xvfb -screen 0 1024x768x24
         start_weston
+        WESTON_RUNTIME_DIR=$files-runtime
         ;;
 esac
 
@@ -281,5 +284,7 @@ done
 cat > "$env_file" <<ENV
 export DISPLAY=$DISPLAY
 XVFB_DISPLAY=$XVFB_DISPLAY
+WESTON_RUNTIME_DIR=$WESTON_RUNTIME_DIR
+WESTON_SOCKET=zok-session
 SESSION_PIDS="$pids"
 ENV

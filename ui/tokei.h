@@ -68,8 +68,10 @@ private:
     bool avoiding() override;
     std::string_view homeCorner() override;
     WorkRect queryWorkArea() override;
-    std::optional<ScreenPoint> pointerPosition() override;
+    std::optional<PointerReading> pointerPosition() override;
     void returnHome() override;
+    bool pointerOnCounter(ScreenPoint pointer) override;
+    void avoidAgain() override;
     void aimNextTick(int milliseconds) override;
     void readyExplosion() override;
     void stopTimer() override;
@@ -83,6 +85,7 @@ private:
     std::array<Cell*, 6> cellsInPaintOrder() const;
     void popUpAtCounter();
     void moveToCorner(std::string_view corner);
+    void jumpAway();
     void setBackground(int index);
 
     Sengen& sengen_;

@@ -6,24 +6,6 @@
 . "$(dirname "$0")/lib.sh"
 
 version="zok ver.1.00"
-# Debian's python, the one python3-dbus serves.
-python=/usr/bin/python3
-
-# A session bus of the case, at the address lib.sh gives the case.
-start_session_bus() {
-    dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" > "$CASE_DIR/bus.log" 2>&1 &
-    STARTED_PIDS+=("$!")
-    wait_until "session bus" test -S "$CASE_DIR/bus"
-}
-
-# The notification service's stand-in; each Notify call becomes a line of NOTIFICATIONS.
-start_notification_service() {
-    NOTIFICATIONS=$CASE_DIR/notifications
-    : > "$NOTIFICATIONS"
-    "$python" "$(dirname "$0")/notification_service.py" "$NOTIFICATIONS" > "$CASE_DIR/service.log" 2>&1 &
-    STARTED_PIDS+=("$!")
-    wait_until "notification service" grep -qx ready "$CASE_DIR/service.log"
-}
 
 # A PulseAudio server of the case with one null sink, "alarm", at the address lib.sh gives
 # the case. -n: no default modules, so no sound card is looked for.
@@ -64,16 +46,6 @@ CONFIG
     xkbevd -cfg "$CASE_DIR/xkbevd.cf" > "$CASE_DIR/xkbevd.log" 2>&1 &
     STARTED_PIDS+=("$!")
     wait_until "watch of the X bell" test -e "$CASE_DIR/xkbevd.watching"
-}
-
-# wait_until WHAT COMMAND...: polls the command for up to ZOK_WAIT seconds.
-wait_until() {
-    local what=$1 deadline=$((SECONDS + ZOK_WAIT))
-    shift
-    until "$@" > /dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "no $what after ${ZOK_WAIT}s"
-        sleep 0.1
-    done
 }
 
 # The urgency flag of the window's WM_HINTS, as xprop reads it out.

@@ -1,17 +1,17 @@
 #!/usr/bin/env bash
-# Under weston, whose window manager for Xwayland places an X window only when it maps and
-# ignores the moves of a shown one: the corner commands and the avoidance still put the
-# counter in its corners of the 1024x768 screen (weston shows no panel here). Places are
-# read from Xwayland, pixels from the screen of the Xvfb that weston runs in.
-#
-# Not the upper left: weston takes a window that maps at 0,0 for one without a place and
-# puts it where it likes, whatever the program asks.
+# Under weston with Xwayland, beside a native Wayland application that fills the screen and
+# has the keyboard (weston-terminal, maximized; weston shows no panel here): the counter
+# stands in all four corners of the 1024x768 screen above that application and never takes
+# the keyboard from it, and an avoiding counter comes home once the pointer has gone over to
+# it, where Xwayland cannot follow the pointer.
+# Places are read from Xwayland, pixels from the screen of the Xvfb that weston runs in; the
+# user's pointer and keys go through that Xvfb to weston, as a hand gives them.
 . "$(dirname "$0")/lib.sh"
 
 version="zok ver.1.00"
 
-# wait_counter_at "X Y": waits until a window of zok shows the counter there, and sets
-# COUNTER to it (a placement may show the counter in a new window).
+# wait_counter_at "X Y" WHAT: waits until a window of zok shows the counter there, and sets
+# COUNTER to it.
 wait_counter_at() {
     local deadline=$((SECONDS + ZOK_WAIT)) window
     while :; do
@@ -27,38 +27,80 @@ wait_counter_at() {
     done
 }
 
-corner_commands() {
+terminal_shows() {
+    [ "$(pixel 300 500)" = 000000 ]
+}
+
+# A maximized weston-terminal running a shell, given the keyboard by a click, as the user
+# works in it.
+start_native_terminal() {
+    XDG_RUNTIME_DIR=$WESTON_RUNTIME_DIR WAYLAND_DISPLAY=$WESTON_SOCKET \
+        weston-terminal --maximized --shell=/bin/sh > "$CASE_DIR/terminal.log" 2>&1 &
+    STARTED_PIDS+=("$!")
+    wait_until "native terminal on the screen" terminal_shows
+    give_terminal_the_keyboard
+}
+
+give_terminal_the_keyboard() {
+    as_user mousemove 500 300 click 1
+    assert_terminal_has_keyboard "after a click on it"
+}
+
+# assert_terminal_has_keyboard WHAT: a command typed by the user runs in the native terminal.
+typed=0
+assert_terminal_has_keyboard() {
+    typed=$((typed + 1))
+    as_user type "touch $CASE_DIR/typed$typed"
+    as_user key Return
+    wait_until "keys typed into the native terminal $1" test -e "$CASE_DIR/typed$typed"
+}
+
+assert_counter_has_no_keyboard() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" != "$COUNTER" ] || fail "the counter has the keyboard $1"
+}
+
+corners_above_native_window() {
     local folder key
+    start_native_terminal
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load FALSE RD n
     start_count "$folder" "${one_minute[@]}"
     wait_counter_at "958 738" "counter at home in the lower right"
-    assert_counts_one_minute
-    for key in "9:958 0" "1:0 738" "3:958 738" "9:958 0"; do
+    give_terminal_the_keyboard
+    for key in "7:0 0" "9:958 0" "1:0 738" "3:958 738"; do
         popup
         xdotool key m "${key%%:*}"
         wait_counter_at "${key#*:}" "counter after the corner command ${key%%:*}"
         assert_only_window "$COUNTER" "$ZOK_PID"
         assert_counts_one_minute
+        assert_counter_has_no_keyboard "after the corner command ${key%%:*}"
+        assert_terminal_has_keyboard "after the corner command ${key%%:*}"
     done
-    assert_data_file "$folder" "$version" load FALSE RU n
+    assert_data_file "$folder" "$version" load FALSE RD n
 }
 
-avoids_and_returns() {
+# Home in the lower right, avoidance to the lower left. After the double-click the pointer
+# rests over the terminal where the counter stood, out of Xwayland's sight: the counter
+# comes home after a while, finds the pointer on itself and goes away again; once the
+# pointer has moved on over the terminal, it comes home and stays.
+returns_from_native_window() {
     local folder
+    start_native_terminal
     folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load FALSE LD w
+    write_data_file "$folder" "$version" load FALSE RD w
     start_count "$folder" "${one_minute[@]}"
-    wait_counter_at "0 738" "counter at home in the lower left"
-    xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 80 1
-    wait_counter_at "958 738" "counter avoiding to the lower right"
-    xdotool mousemove 300 500
-    sleep 1
-    wait_counter_at "958 738" "avoiding counter with the pointer in the home quarter"
-    xdotool mousemove 600 500
-    wait_counter_at "0 738" "counter back home"
+    wait_counter_at "958 738" "counter at home in the lower right"
+    give_terminal_the_keyboard
+    as_user mousemove 990 752 click --repeat 2 --delay 80 1
+    wait_counter_at "0 738" "counter avoiding to the lower left"
+    wait_counter_at "958 738" "counter home with the pointer out of sight"
+    wait_counter_at "0 738" "counter away again, the pointer on it"
+    as_user mousemove 800 600
+    wait_counter_at "958 738" "counter home with the pointer moved on over the terminal"
+    assert_counter_has_no_keyboard "after its return"
+    assert_terminal_has_keyboard "after the avoidance and the return"
 }
 
-run_case "corner commands" corner_commands
-run_case "avoids and returns" avoids_and_returns
+run_case "corners above a native window, keyboard kept" corners_above_native_window
+run_case "returns home from a native window" returns_from_native_window
 finish_cases

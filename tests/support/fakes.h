@@ -37,6 +37,7 @@ class FakeDesktop final : public Desktop {
 public:
     WorkRect area{0, 0, 1024, 738};
     std::optional<ScreenPoint> pointer = ScreenPoint{0, 0};
+    bool pointerOutOfSight = false;  // as a nested X server tells of a pointer over none of its windows
     double perPixel = 15;
     int beeps = 0;
     QMargins frame;
@@ -49,8 +50,13 @@ public:
     void placeWindow(QWidget* window, QPoint topLeft) override;
     void setAlwaysOnTop(QWidget* window, bool on) override { topmostCalls.emplace_back(window, on); }
     void keepOutOfTaskbar(QWidget*) override {}
+    void keepPlacedByProgram(QWidget*) override {}
+    void takeBackKeyboard(QWidget* window) override { window->activateWindow(); }
     QMargins frameMargins(QWidget*) override { return frame; }
-    std::optional<ScreenPoint> pointerPosition() override { return pointer; }
+    std::optional<PointerReading> pointerPosition() override
+    {
+        return pointer ? std::optional(PointerReading{*pointer, pointerOutOfSight}) : std::nullopt;
+    }
     double twipsPerPixelX() override { return perPixel; }
     double twipsPerPixelY() override { return perPixel; }
     void beep() override
