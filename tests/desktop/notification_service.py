@@ -43,7 +43,7 @@ class Notifications(dbus.service.Object):
             log.write(json.dumps(call, ensure_ascii=False, sort_keys=True) + "\n")
         self.sent += 1
         if self.focus_log:
-            show_window(summary, self.focus_log)
+            show_window(self.focus_log)
         return self.sent
 
     @dbus.service.method(INTERFACE, out_signature="as")
@@ -64,9 +64,9 @@ def end_with_parent():
     ctypes.CDLL("libc.so.6", use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 
-def show_window(title, focus_log):
+def show_window(focus_log):
     with open(focus_log, "a", encoding="utf-8") as log:
-        subprocess.Popen(["xev", "-name", "notification: " + title, "-geometry", "240x80+760+20", "-event", "focus"],
+        subprocess.Popen(["xev", "-name", "notification", "-geometry", "240x80+760+20", "-event", "focus"],
                          stdout=log, stderr=subprocess.DEVNULL, preexec_fn=end_with_parent)
 
 
