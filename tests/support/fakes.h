@@ -45,13 +45,14 @@ public:
     std::vector<std::pair<QWidget*, bool>> topmostCalls;
     std::vector<std::pair<QWidget*, bool>> attentionCalls;  // the window, and whether it was showing
     std::vector<SentNotification> notifications;
+    std::vector<QWidget*> keyboardTakenBack;
 
     WorkRect workArea() override { return area; }
     void placeWindow(QWidget* window, QPoint topLeft) override;
     void setAlwaysOnTop(QWidget* window, bool on) override { topmostCalls.emplace_back(window, on); }
     void keepOutOfTaskbar(QWidget*) override {}
     void keepPlacedByProgram(QWidget*) override {}
-    void takeBackKeyboard(QWidget* window) override { window->activateWindow(); }
+    void takeBackKeyboard(QWidget* window) override { keyboardTakenBack.push_back(window); }
     QMargins frameMargins(QWidget*) override { return frame; }
     std::optional<PointerReading> pointerPosition() override
     {
