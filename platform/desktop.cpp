@@ -498,6 +498,19 @@ bool xwaylandUnderWeston()
     return weston;
 }
 
+// Under Xwayland, whether the pointer is over an X window that shows on the screen. The root
+// window shows nowhere, nor does an input-only window (mutter keeps one over the whole screen
+// beneath every other): with the pointer on either, it is over a window of the compositor's
+// own clients or over its desktop, and the point is only where it was last seen.
+bool showsAnything(xcb_connection_t* connection, xcb_window_t child)
+{
+    if (child == XCB_NONE)
+        return false;
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, child), nullptr));
+    return attributes && attributes->_class != XCB_WINDOW_CLASS_INPUT_ONLY;
+}
+
 } // namespace
 
 WorkRect QtDesktop::workArea()
@@ -574,9 +587,7 @@ std::optional<PointerReading> QtDesktop::pointerPosition()
     if (!reply || !reply->same_screen)
         return std::nullopt;
     const ScreenPoint device{reply->root_x, reply->root_y};
-    // Xwayland's root window is shown nowhere: the pointer on it is over a window of the
-    // compositor's own clients or over its desktop, and the point is only where it was last seen.
-    const bool outOfSight = reply->child == XCB_NONE && isXwayland(connection);
+    const bool outOfSight = isXwayland(connection) && !showsAnything(connection, reply->child);
     return PointerReading{toIndependentPixels(device, scalingAt(device)), outOfSight};
 }
 

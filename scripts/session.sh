@@ -18,6 +18,9 @@
 #   --weston                weston's X11 back end in Xvfb 1024x768 with Xwayland and no
 #                           panel; DISPLAY is Xwayland's, XVFB_DISPLAY the Xvfb that shows it,
 #                           WESTON_RUNTIME_DIR and WESTON_SOCKET where native clients find weston
+#   --mutter                mutter (GNOME's compositor) nested in Xvfb 1024x768 as a Wayland
+#                           compositor with Xwayland, on a session bus of its own; the same
+#                           variables, XAUTHORITY for Xwayland
 set -euo pipefail
 action=$1
 env_file=$2
@@ -43,7 +46,7 @@ stop_session
 [ "$action" = stop ] && exit 0
 
 case $desktop in
-    "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston) ;;
+    "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston | --mutter) ;;
     *) echo "session.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
 
@@ -232,8 +235,29 @@ CONF
     wait_until "Xwayland's window manager" wm_ready
 }
 
+# mutter nested in a window of the Xvfb as large as its screen, with Xwayland at once.
+start_mutter() {
+    local number
+    mkdir -m 700 "$files-runtime"
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$files-runtime/bus" >"$files-bus.log" 2>&1 &
+    started+=("$!")
+    wait_until "session bus for mutter" test -S "$files-runtime/bus"
+    XDG_RUNTIME_DIR=$files-runtime DBUS_SESSION_BUS_ADDRESS=unix:path=$files-runtime/bus \
+        MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --nested --wayland --wayland-display=zok-session \
+        >"$files-mutter.log" 2>&1 &
+    started+=("$!")
+    XVFB_DISPLAY=$DISPLAY
+    wait_until "Xwayland display" grep -q 'Using public X11 display' "$files-mutter.log"
+    number=$(sed -n 's/.*Using public X11 display :\([0-9]*\).*/\1/p' "$files-mutter.log" | tail -n 1)
+    export DISPLAY=":$number"
+    XAUTHORITY=$(ls "$files-runtime"/.mutter-Xwaylandauth.* | head -n 1)
+    export XAUTHORITY
+    wait_until "Xwayland's window manager" wm_ready
+}
+
 XVFB_DISPLAY=""
 WESTON_RUNTIME_DIR=""
+XAUTHORITY=${XAUTHORITY:-}
 case $desktop in
     "")
         start_server Xvfb -screen 0 1024x768x24
@@ -274,6 +298,11 @@ CONF
         start_weston
         WESTON_RUNTIME_DIR=$files-runtime
         ;;
+    --mutter)
+        start_server Xvfb -screen 0 1024x768x24
+        start_mutter
+        WESTON_RUNTIME_DIR=$files-runtime
+        ;;
 esac
 
 # Stopped in the reverse order of their start.
@@ -286,5 +315,6 @@ export DISPLAY=$DISPLAY
 XVFB_DISPLAY=$XVFB_DISPLAY
 WESTON_RUNTIME_DIR=$WESTON_RUNTIME_DIR
 WESTON_SOCKET=zok-session
+${XAUTHORITY:+export XAUTHORITY=$XAUTHORITY}
 SESSION_PIDS="$pids"
 ENV
