@@ -11,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev
     fonts-ipafont-gothic
     xvfb xauth openbox tint2 xdotool x11-utils imagemagick faketime tzdata xclip
-    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils weston xwayland
+    xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils weston xwayland mutter
     dbus at-spi2-core python3-pyatspi
     dpkg-dev file desktop-file-utils appstream lintian man-db
     clang libclang-rt-14-dev
