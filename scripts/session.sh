@@ -21,6 +21,8 @@
 #   --mutter                mutter (GNOME's compositor) nested in Xvfb 1024x768 as a Wayland
 #                           compositor with Xwayland, on a session bus of its own; the same
 #                           variables, XAUTHORITY for Xwayland
+#   --kwin                  kwin_wayland (KDE Plasma's compositor) nested in Xvfb 1024x768
+#                           with Xwayland, on a session bus of its own; the same variables
 set -euo pipefail
 action=$1
 env_file=$2
@@ -46,7 +48,7 @@ stop_session
 [ "$action" = stop ] && exit 0
 
 case $desktop in
-    "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston | --mutter) ;;
+    "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston | --mutter | --kwin) ;;
     *) echo "session.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
 
@@ -235,13 +237,18 @@ CONF
     wait_until "Xwayland's window manager" wm_ready
 }
 
-# mutter nested in a window of the Xvfb as large as its screen, with Xwayland at once.
-start_mutter() {
-    local number
+# A runtime folder and a session bus for a compositor.
+start_compositor_bus() {
     mkdir -m 700 "$files-runtime"
     dbus-daemon --session --nofork --nopidfile --address="unix:path=$files-runtime/bus" >"$files-bus.log" 2>&1 &
     started+=("$!")
-    wait_until "session bus for mutter" test -S "$files-runtime/bus"
+    wait_until "session bus for the compositor" test -S "$files-runtime/bus"
+}
+
+# mutter nested in a window of the Xvfb as large as its screen, with Xwayland at once.
+start_mutter() {
+    local number
+    start_compositor_bus
     XDG_RUNTIME_DIR=$files-runtime DBUS_SESSION_BUS_ADDRESS=unix:path=$files-runtime/bus \
         MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --nested --wayland --wayland-display=zok-session \
         >"$files-mutter.log" 2>&1 &
@@ -252,6 +259,25 @@ start_mutter() {
     export DISPLAY=":$number"
     XAUTHORITY=$(ls "$files-runtime"/.mutter-Xwaylandauth.* | head -n 1)
     export XAUTHORITY
+    wait_until "Xwayland's window manager" wm_ready
+}
+
+# kwin_wayland nested in a window of the Xvfb as large as its screen. The installed binary
+# carries a file capability, which a process of root may not start with: a copy has none.
+# The first program kwin starts tells the display of its Xwayland.
+start_kwin() {
+    start_compositor_bus
+    cp "$(command -v kwin_wayland)" "$files-kwin_wayland"
+    printf '#!/bin/sh\necho "$DISPLAY" > %s\n' "$files-xwayland-display" > "$files-tell-display"
+    chmod +x "$files-tell-display"
+    XDG_RUNTIME_DIR=$files-runtime DBUS_SESSION_BUS_ADDRESS=unix:path=$files-runtime/bus \
+        "$files-kwin_wayland" --x11-display "$DISPLAY" --xwayland --socket zok-session --width 1024 --height 768 \
+        "$files-tell-display" >"$files-kwin.log" 2>&1 &
+    started+=("$!")
+    XVFB_DISPLAY=$DISPLAY
+    wait_until "Xwayland display" test -s "$files-xwayland-display"
+    DISPLAY=$(cat "$files-xwayland-display")
+    export DISPLAY
     wait_until "Xwayland's window manager" wm_ready
 }
 
@@ -301,6 +327,11 @@ CONF
     --mutter)
         start_server Xvfb -screen 0 1024x768x24
         start_mutter
+        WESTON_RUNTIME_DIR=$files-runtime
+        ;;
+    --kwin)
+        start_server Xvfb -screen 0 1024x768x24
+        start_kwin
         WESTON_RUNTIME_DIR=$files-runtime
         ;;
 esac
