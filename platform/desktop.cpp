@@ -563,12 +563,11 @@ void QtDesktop::keepPlacedByProgram(QWidget* window)
 }
 
 // weston's window manager for Xwayland heeds no request to activate a window, but gives
-// the keyboard to every window it maps; a window it maps again stays where it was.
+// the keyboard to every window it maps; the same window mapped again would stand off by its frame.
 void QtDesktop::takeBackKeyboard(QWidget* window)
 {
     if (xwaylandUnderWeston()) {
-        window->hide();
-        window->show();
+        showAsNewWindow(window, window->pos());
         return;
     }
     window->raise();

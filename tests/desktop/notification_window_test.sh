@@ -7,8 +7,15 @@
 
 version="zok ver.1.00"
 
+# The active window is the explosion window (the program may have shown it anew, in a new window).
+explosion_active() {
+    local active
+    active=$(xdotool getactivewindow 2>/dev/null) || return 1
+    [ "$(caption "$active")" = 爆発!! ] && xdotool search --pid "$ZOK_PID" 2>/dev/null | grep -qx "$active"
+}
+
 explosion_keeps_keyboard() {
-    local folder bakuhatu
+    local folder
     start_session_bus
     start_notification_service --window
     folder=$(new_program_folder)
@@ -16,9 +23,9 @@ explosion_keeps_keyboard() {
     # The clock runs twice as fast: a tick still sees each second, and zero comes in 30 s.
     FAKETIME="+0 x2" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$(faketime_library) \
         start_count "$folder" "${one_minute[@]}"
-    bakuhatu=$(ZOK_WAIT=45 wait_window 爆発!! "$ZOK_PID")
+    ZOK_WAIT=45 wait_window 爆発!! "$ZOK_PID" > /dev/null
     wait_until "notification window with the keyboard" grep -q '^FocusIn' "$NOTIFICATION_FOCUS"
-    wait_active "$bakuhatu"
+    wait_until "explosion window active again" explosion_active
     as_user key Return
     wait_exit "$ZOK_PID"
     assert_eq 0 "$ZOK_EXIT" "exit status after Enter on the explosion window"
