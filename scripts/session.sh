@@ -264,19 +264,22 @@ start_mutter() {
 
 # kwin_wayland nested in a window of the Xvfb as large as its screen. The installed binary
 # carries a file capability, which a process of root may not start with: a copy has none.
-# The first program kwin starts tells the display of its Xwayland.
+# The first program kwin starts tells the display of its Xwayland. Its screen locker, which
+# locks an idle session, stays off.
 start_kwin() {
     start_compositor_bus
-    cp "$(command -v kwin_wayland)" "$files-kwin_wayland"
-    printf '#!/bin/sh\necho "$DISPLAY" > %s\n' "$files-xwayland-display" > "$files-tell-display"
-    chmod +x "$files-tell-display"
-    XDG_RUNTIME_DIR=$files-runtime DBUS_SESSION_BUS_ADDRESS=unix:path=$files-runtime/bus \
-        "$files-kwin_wayland" --x11-display "$DISPLAY" --xwayland --socket zok-session --width 1024 --height 768 \
-        "$files-tell-display" >"$files-kwin.log" 2>&1 &
+    mkdir -p "$files-runtime/config"
+    printf '[Daemon]\nAutolock=false\nLockOnResume=false\n' > "$files-runtime/config/kscreenlockerrc"
+    cp "$(command -v kwin_wayland)" "$files-runtime/kwin_wayland"
+    printf '#!/bin/sh\necho "$DISPLAY" > %s\n' "$files-runtime/xwayland-display" > "$files-runtime/tell-display"
+    chmod +x "$files-runtime/tell-display"
+    XDG_RUNTIME_DIR=$files-runtime XDG_CONFIG_HOME=$files-runtime/config DBUS_SESSION_BUS_ADDRESS=unix:path=$files-runtime/bus \
+        "$files-runtime/kwin_wayland" --x11-display "$DISPLAY" --xwayland --socket zok-session --width 1024 --height 768 \
+        "$files-runtime/tell-display" >"$files-kwin.log" 2>&1 &
     started+=("$!")
     XVFB_DISPLAY=$DISPLAY
-    wait_until "Xwayland display" test -s "$files-xwayland-display"
-    DISPLAY=$(cat "$files-xwayland-display")
+    wait_until "Xwayland display" test -s "$files-runtime/xwayland-display"
+    DISPLAY=$(cat "$files-runtime/xwayland-display")
     export DISPLAY
     wait_until "Xwayland's window manager" wm_ready
 }

@@ -7,11 +7,13 @@
 
 version="zok ver.1.00"
 
-# The active window is the explosion window (the program may have shown it anew, in a new window).
+# The active window is the explosion window, and BAKUHATU is set to it (the program may have
+# shown it anew, in a new window).
 explosion_active() {
     local active
     active=$(xdotool getactivewindow 2>/dev/null) || return 1
-    [ "$(caption "$active")" = 爆発!! ] && xdotool search --pid "$ZOK_PID" 2>/dev/null | grep -qx "$active"
+    [ "$(caption "$active")" = 爆発!! ] && xdotool search --pid "$ZOK_PID" 2>/dev/null | grep -qx "$active" &&
+        BAKUHATU=$active
 }
 
 explosion_keeps_keyboard() {
@@ -27,6 +29,7 @@ explosion_keeps_keyboard() {
     wait_until "notification window with the keyboard" grep -q '^FocusIn' "$NOTIFICATION_FOCUS"
     wait_until "explosion window active again" explosion_active
     as_user key Return
+    wait_gone "$BAKUHATU"
     wait_exit "$ZOK_PID"
     assert_eq 0 "$ZOK_EXIT" "exit status after Enter on the explosion window"
 }
