@@ -28,14 +28,16 @@ wait_counter_at() {
 }
 
 terminal_shows() {
-    [ "$(pixel 300 500)" = 000000 ]
+    [ "$(pixel 300 500)" = 000000 ] && [ -e "$CASE_DIR/shell-ready" ]
 }
 
-# A maximized weston-terminal running a shell, given the keyboard by a click, as the user
-# works in it.
+# A maximized weston-terminal running a shell that tells when it runs, given the keyboard
+# by a click, as the user works in it.
 start_native_terminal() {
+    printf '#!/bin/sh\ntouch %s\nexec /bin/sh\n' "$CASE_DIR/shell-ready" > "$CASE_DIR/shell"
+    chmod +x "$CASE_DIR/shell"
     XDG_RUNTIME_DIR=$WESTON_RUNTIME_DIR WAYLAND_DISPLAY=$WESTON_SOCKET \
-        weston-terminal --maximized --shell=/bin/sh > "$CASE_DIR/terminal.log" 2>&1 &
+        weston-terminal --maximized --shell="$CASE_DIR/shell" > "$CASE_DIR/terminal.log" 2>&1 &
     STARTED_PIDS+=("$!")
     wait_until "native terminal on the screen" terminal_shows
     give_terminal_the_keyboard
