@@ -63,6 +63,14 @@ assert_counter_not_active() {
     [ "$(xdotool getactivewindow 2>/dev/null)" != "$COUNTER" ] || fail "the counter is the active window $1"
 }
 
+# The counter's second digit is lit: it has been painted since it mapped.
+counter_painted() {
+    local x y lit
+    read -r x y _ < <(client_geometry "$COUNTER")
+    lit=$(pixel $((x + 18 + 10)) $((y + 6 + 3)))
+    [ "$lit" = FFFF00 ] || [ "$lit" = FF0000 ]
+}
+
 # Xwayland sees the pointer on the window.
 pointer_on() {
     xdotool getmouselocation | grep -q "window:$(($1))\$"
@@ -77,6 +85,7 @@ corners_above_native_window() {
     write_data_file "$folder" "$version" load TRUE LU n
     start_count "$folder" "${one_minute[@]}"
     wait_counter_at "0 0" "counter at home in the upper left"
+    wait_until "first paint of the counter" counter_painted
     assert_counts_one_minute
     give_terminal_the_keyboard
     for key in "9:958 0" "1:0 738" "3:958 738" "7:0 0"; do
