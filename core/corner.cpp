@@ -1,5 +1,6 @@
 #include "core/corner.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zok {
@@ -61,6 +62,38 @@ bool pointerLeftHomeQuarter(std::string_view home, const WorkRect& work, ScreenP
     const bool beyondX = isLeft(home) ? pointer.x > midX : pointer.x < midX;
     const bool beyondY = isUpper(home) ? pointer.y > midY : pointer.y < midY;
     return beyondX || beyondY;
+}
+
+ReturnWatch::Step ReturnWatch::whileAvoiding(std::string_view home, const WorkRect& work,
+                                             const PointerReading& pointer)
+{
+    if (!pointer.outOfSight) {
+        ticksOutOfSight_ = 0;
+        if (!pointerLeftHomeQuarter(home, work, pointer.point))
+            return Step::stay;
+        patience_ = firstPatience;
+        return Step::goHome;
+    }
+    if (++ticksOutOfSight_ < patience_)
+        return Step::stay;
+    ticksOutOfSight_ = 0;
+    lookingTicksLeft_ = lookAfterReturn;
+    return Step::goHome;
+}
+
+ReturnWatch::Step ReturnWatch::atHome(const PointerReading& pointer, bool onCounter)
+{
+    if (lookingTicksLeft_ == 0)
+        return Step::stay;
+    --lookingTicksLeft_;
+    if (!pointer.outOfSight && onCounter) {
+        lookingTicksLeft_ = 0;
+        patience_ = std::min(2 * patience_, longestPatience);
+        return Step::avoidAgain;
+    }
+    if (lookingTicksLeft_ == 0)
+        patience_ = firstPatience;
+    return Step::stay;
 }
 
 int twipsToPixels(double twips, double twipsPerPixel)

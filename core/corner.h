@@ -20,6 +20,14 @@ struct ScreenPoint {
     std::int32_t y = 0;
 };
 
+// The pointer as the display server tells of it. A server nested in a Wayland session
+// (Xwayland) sees the pointer only while it is over one of its own windows; elsewhere the
+// pointer is out of sight and the point is merely where it was last seen.
+struct PointerReading {
+    ScreenPoint point;
+    bool outOfSight = false;
+};
+
 // The counter's outer size in twips.
 inline constexpr double counterWidthTwips = 990;
 inline constexpr double counterHeightTwips = 450;
@@ -38,6 +46,30 @@ std::optional<std::string_view> avoidanceCorner(std::string_view home, std::stri
 
 // True once the pointer has left the quarter of the work area around the home corner.
 bool pointerLeftHomeQuarter(std::string_view home, const WorkRect& work, ScreenPoint pointer);
+
+// The return rule of an avoiding counter, one step a tick. A pointer in sight sends the counter
+// home once it leaves the home quarter. A pointer out of sight cannot tell that: after a while
+// without sight of it the counter goes home all the same, and if it then finds the pointer on
+// itself it jumps away again, waiting twice as long each time this happens in a row.
+class ReturnWatch {
+public:
+    enum class Step { stay, goHome, avoidAgain };
+
+    static constexpr int firstPatience = 4;    // ticks out of sight before going home unseen
+    static constexpr int longestPatience = 32;
+    static constexpr int lookAfterReturn = 4;  // ticks after an unseen return that look for the pointer
+
+    // A tick of the avoiding counter.
+    Step whileAvoiding(std::string_view home, const WorkRect& work, const PointerReading& pointer);
+    // A tick of the counter at home; onCounter tells whether the pointer is on it.
+    Step atHome(const PointerReading& pointer, bool onCounter);
+    bool lookingAfterReturn() const { return lookingTicksLeft_ > 0; }
+
+private:
+    int ticksOutOfSight_ = 0;
+    int patience_ = firstPatience;
+    int lookingTicksLeft_ = 0;
+};
 
 // Twips to whole pixels, an exact half going to the even neighbour.
 int twipsToPixels(double twips, double twipsPerPixel);

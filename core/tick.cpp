@@ -15,15 +15,26 @@ namespace {
 constexpr Hms lastSecond{0, 0, 1};
 constexpr int boundaryMargin = 2;
 
-void returnCheck(TickWindow& window)
+void returnCheck(ReturnWatch& watch, TickWindow& window)
 {
     const WorkRect work = window.queryWorkArea();
     // An unreadable pointer only postpones the return; the zero test still runs.
-    const std::optional<ScreenPoint> pointer = window.pointerPosition();
+    const std::optional<PointerReading> pointer = window.pointerPosition();
     if (!pointer)
         return;
-    if (pointerLeftHomeQuarter(window.homeCorner(), work, *pointer))
+    if (watch.whileAvoiding(window.homeCorner(), work, *pointer) == ReturnWatch::Step::goHome)
         window.returnHome();
+}
+
+// Only after a return that could not see the pointer.
+void lookAfterReturn(ReturnWatch& watch, TickWindow& window)
+{
+    const std::optional<PointerReading> pointer = window.pointerPosition();
+    if (!pointer)
+        return;
+    const bool onCounter = !pointer->outOfSight && window.pointerOnCounter(pointer->point);
+    if (watch.atHome(*pointer, onCounter) == ReturnWatch::Step::avoidAgain)
+        window.avoidAgain();
 }
 
 void detonate(TickWindow& window)
@@ -58,7 +69,9 @@ void countdownTick(CountState& state, Hms& kibaku, Hms& nokori, TickWindow& wind
         window.refreshStatusWindow(state.band, nokori, state.lasttime);
     window.showColonAndBackground(nokori.s % 2 == 0, backgroundIndex(nokori.s, window.avoiding()));
     if (window.avoiding())
-        returnCheck(window);
+        returnCheck(state.returnWatch, window);
+    else if (state.returnWatch.lookingAfterReturn())
+        lookAfterReturn(state.returnWatch, window);
     if (nokori == Hms{})
         detonate(window);
     else if (nokori == lastSecond) {

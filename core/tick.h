@@ -25,9 +25,13 @@ public:
     virtual bool avoiding() = 0;
     virtual std::string_view homeCorner() = 0;
     virtual WorkRect queryWorkArea() = 0;
-    virtual std::optional<ScreenPoint> pointerPosition() = 0;
+    // None when the pointer cannot be read.
+    virtual std::optional<PointerReading> pointerPosition() = 0;
     // Home corner's move, marker cleared, plain background.
     virtual void returnHome() = 0;
+    virtual bool pointerOnCounter(ScreenPoint pointer) = 0;
+    // The avoidance table's move again, as a double-click makes it.
+    virtual void avoidAgain() = 0;
 
     // The next tick comes after the given time instead of the usual interval, once.
     virtual void aimNextTick(int milliseconds) = 0;
@@ -47,6 +51,7 @@ struct CountState {
     Hms lasttime;
     int utcOffset = 0;  // of the reading lasttime came from
     Band band = Band::R;
+    ReturnWatch returnWatch;
 };
 
 // One 300 ms tick of the count, on one reading of the clock. nokori is rewritten; kibaku

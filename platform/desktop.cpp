@@ -11,12 +11,14 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace zok {
@@ -335,6 +337,78 @@ private:
     bool asked_ = false;
 };
 
+// Xwayland names its RandR outputs XWAYLAND0, XWAYLAND1, ..., and newer ones announce an
+// extension of that name.
+bool isXwayland(xcb_connection_t* connection)
+{
+    static const bool xwayland = [connection] {
+        constexpr std::string_view name = "XWAYLAND";
+        const Reply<xcb_query_extension_reply_t> extension(xcb_query_extension_reply(
+            connection, xcb_query_extension(connection, name.size(), name.data()), nullptr));
+        if (extension && extension->present)
+            return true;
+        const Reply<xcb_randr_get_screen_resources_current_reply_t> resources(
+            xcb_randr_get_screen_resources_current_reply(
+                connection, xcb_randr_get_screen_resources_current(connection, rootWindow(connection)), nullptr));
+        if (!resources)
+            return false;
+        const xcb_randr_output_t* outputs = xcb_randr_get_screen_resources_current_outputs(resources.get());
+        const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
+        for (int i = 0; i < count; ++i) {
+            const Reply<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
+                connection, xcb_randr_get_output_info(connection, outputs[i], resources->config_timestamp), nullptr));
+            if (!info)
+                continue;
+            const std::string_view output(reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get())),
+                                          xcb_randr_get_output_info_name_length(info.get()));
+            if (output.starts_with(name))
+                return true;
+        }
+        return false;
+    }();
+    return xwayland;
+}
+
+// The window manager as it names itself on its check window.
+bool xwaylandUnderWeston()
+{
+    static const bool weston = [] {
+        xcb_connection_t* connection = x11Connection();
+        if (!connection)
+            return false;
+        const xcb_atom_t check = internAtom(connection, "_NET_SUPPORTING_WM_CHECK");
+        const std::vector<std::uint32_t> manager = propertyValues(
+            connection, xcb_get_property(connection, 0, rootWindow(connection), check, XCB_ATOM_WINDOW, 0, 1),
+            XCB_ATOM_WINDOW);
+        if (manager.empty())
+            return false;
+        const Reply<xcb_get_property_reply_t> name(xcb_get_property_reply(
+            connection,
+            xcb_get_property(connection, 0, manager.front(), internAtom(connection, "_NET_WM_NAME"),
+                             internAtom(connection, "UTF8_STRING"), 0, 64),
+            nullptr));
+        if (!name)
+            return false;
+        const std::string_view text(static_cast<const char*>(xcb_get_property_value(name.get())),
+                                    xcb_get_property_value_length(name.get()));
+        return text == "Weston WM";
+    }();
+    return weston;
+}
+
+// Under Xwayland, whether the pointer is over an X window that shows on the screen. The root
+// window shows nowhere, nor does an input-only window (mutter keeps one over the whole screen
+// beneath every other): with the pointer on either, it is over a window of the compositor's
+// own clients or over its desktop, and the point is only where it was last seen.
+bool showsAnything(xcb_connection_t* connection, xcb_window_t child)
+{
+    if (child == XCB_NONE)
+        return false;
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, xcb_get_window_attributes(connection, child), nullptr));
+    return attributes && attributes->_class != XCB_WINDOW_CLASS_INPUT_ONLY;
+}
+
 } // namespace
 
 QtDesktop::QtDesktop() = default;
@@ -393,19 +467,41 @@ void QtDesktop::keepOutOfTaskbar(QWidget* window)
         WindowStates::of(window).keepOutOfTaskbar();
 }
 
-std::optional<ScreenPoint> QtDesktop::pointerPosition()
+// Unmanaged, weston shows the window exactly where it stands, moves it with it, never gives
+// it the keyboard, and keeps it above every managed and native window: there, whatever the
+// always-on-top setting says, it stays on top.
+void QtDesktop::keepPlacedByProgram(QWidget* window)
+{
+    if (xwaylandUnderWeston())
+        window->setWindowFlags(window->windowFlags() | Qt::X11BypassWindowManagerHint);
+}
+
+// weston's window manager for Xwayland heeds no request to activate a window, but gives
+// the keyboard to every window it maps; the same window mapped again would stand off by its frame.
+void QtDesktop::takeBackKeyboard(QWidget* window)
+{
+    if (xwaylandUnderWeston()) {
+        showAsNewWindow(window, window->pos());
+        return;
+    }
+    window->raise();
+    window->activateWindow();
+}
+
+std::optional<PointerReading> QtDesktop::pointerPosition()
 {
     xcb_connection_t* connection = x11Connection();
     if (!connection) {
         const QPoint p = QCursor::pos();
-        return ScreenPoint{p.x(), p.y()};
+        return PointerReading{{p.x(), p.y()}};
     }
     const Reply<xcb_query_pointer_reply_t> reply(
         xcb_query_pointer_reply(connection, xcb_query_pointer(connection, rootWindow(connection)), nullptr));
     if (!reply || !reply->same_screen)
         return std::nullopt;
     const ScreenPoint device{reply->root_x, reply->root_y};
-    return toIndependentPixels(device, scalingAt(device));
+    const bool outOfSight = isXwayland(connection) && !showsAnything(connection, reply->child);
+    return PointerReading{toIndependentPixels(device, scalingAt(device)), outOfSight};
 }
 
 double QtDesktop::twipsPerPixelX()

@@ -45,8 +45,10 @@ public:
     void placeWindow(QWidget* window, QPoint topLeft) override;
     void setAlwaysOnTop(QWidget* window, bool on) override;
     void keepOutOfTaskbar(QWidget* window) override;
+    void keepPlacedByProgram(QWidget* window) override;
+    void takeBackKeyboard(QWidget* window) override;
     QMargins frameMargins(QWidget* window) override;  // in frame.cpp
-    std::optional<ScreenPoint> pointerPosition() override;
+    std::optional<PointerReading> pointerPosition() override;
     double twipsPerPixelX() override;
     double twipsPerPixelY() override;
     // The beep and the notification are in alarm.cpp.

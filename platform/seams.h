@@ -42,10 +42,18 @@ public:
     virtual void setAlwaysOnTop(QWidget* window, bool on) = 0;
     // Asks the window manager to leave the window out of the taskbar; call before the first show.
     virtual void keepOutOfTaskbar(QWidget* window) = 0;
+    // For a window that only the program places and that never takes the keyboard by itself
+    // (the counter); call before the first show. Where the window manager would place it only
+    // as it maps, never at 0,0, and give it the keyboard at every map (weston's for Xwayland),
+    // the window is left out of its hands.
+    virtual void keepPlacedByProgram(QWidget* window) = 0;
+    // Gives the shown window the keyboard again, after another program's window took it.
+    virtual void takeBackKeyboard(QWidget* window) = 0;
     // The frame the window manager puts around a window of the program, asked of it before
     // the window first maps; none where the manager does not tell.
     virtual QMargins frameMargins(QWidget* window) = 0;
-    virtual std::optional<ScreenPoint> pointerPosition() = 0;
+    // None when the pointer cannot be read (it is on another screen of the display).
+    virtual std::optional<PointerReading> pointerPosition() = 0;
     virtual double twipsPerPixelX() = 0;
     virtual double twipsPerPixelY() = 0;
     // The alarm of the desktop's sound theme, or the X bell where no sound can be played.

@@ -16,7 +16,13 @@
 #                           itself, as where the compositor draws its own top bar: no
 #                           window reserves a strut, only _NET_WORKAREA tells of it
 #   --weston                weston's X11 back end in Xvfb 1024x768 with Xwayland and no
-#                           panel; DISPLAY is Xwayland's, XVFB_DISPLAY the Xvfb that shows it
+#                           panel; DISPLAY is Xwayland's, XVFB_DISPLAY the Xvfb that shows it,
+#                           WESTON_RUNTIME_DIR and WESTON_SOCKET where native clients find weston
+#   --mutter                mutter (GNOME's compositor) nested in Xvfb 1024x768 as a Wayland
+#                           compositor with Xwayland, on a session bus of its own; the same
+#                           variables, XAUTHORITY for Xwayland
+#   --kwin                  kwin_wayland (KDE Plasma's compositor) nested in Xvfb 1024x768
+#                           with Xwayland, on a session bus of its own; the same variables
 #   --i3                    Xvfb 1024x768 and the tiling window manager i3 with its bar,
 #                           i3bar, 20 pixels high at the bottom; i3 publishes no
 #                           _NET_WORKAREA and leaves the bar out of _NET_CLIENT_LIST
@@ -50,8 +56,8 @@ stop_session
 [ "$action" = stop ] && exit 0
 
 case $desktop in
-    "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston | --i3 | --resizable \
-        | --two-displays) ;;
+    "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston | --mutter | --kwin \
+        | --i3 | --resizable | --two-displays) ;;
     *) echo "session.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
 
@@ -263,8 +269,57 @@ CONF
     wait_until "Xwayland's window manager" wm_ready
 }
 
+# A runtime folder and a session bus for a compositor.
+start_compositor_bus() {
+    mkdir -m 700 "$files-runtime"
+    dbus-daemon --session --nofork --nopidfile --address="unix:path=$files-runtime/bus" >"$files-bus.log" 2>&1 &
+    started+=("$!")
+    wait_until "session bus for the compositor" test -S "$files-runtime/bus"
+}
+
+# mutter nested in a window of the Xvfb as large as its screen, with Xwayland at once.
+start_mutter() {
+    local number
+    start_compositor_bus
+    XDG_RUNTIME_DIR=$files-runtime DBUS_SESSION_BUS_ADDRESS=unix:path=$files-runtime/bus \
+        MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --nested --wayland --wayland-display=zok-session \
+        >"$files-mutter.log" 2>&1 &
+    started+=("$!")
+    XVFB_DISPLAY=$DISPLAY
+    wait_until "Xwayland display" grep -q 'Using public X11 display' "$files-mutter.log"
+    number=$(sed -n 's/.*Using public X11 display :\([0-9]*\).*/\1/p' "$files-mutter.log" | tail -n 1)
+    export DISPLAY=":$number"
+    XAUTHORITY=$(ls "$files-runtime"/.mutter-Xwaylandauth.* | head -n 1)
+    export XAUTHORITY
+    wait_until "Xwayland's window manager" wm_ready
+}
+
+# kwin_wayland nested in a window of the Xvfb as large as its screen. The installed binary
+# carries a file capability, which a process of root may not start with: a copy has none.
+# The first program kwin starts tells the display of its Xwayland. Its screen locker, which
+# locks an idle session, stays off.
+start_kwin() {
+    start_compositor_bus
+    mkdir -p "$files-runtime/config"
+    printf '[Daemon]\nAutolock=false\nLockOnResume=false\n' > "$files-runtime/config/kscreenlockerrc"
+    cp "$(command -v kwin_wayland)" "$files-runtime/kwin_wayland"
+    printf '#!/bin/sh\necho "$DISPLAY" > %s\n' "$files-runtime/xwayland-display" > "$files-runtime/tell-display"
+    chmod +x "$files-runtime/tell-display"
+    XDG_RUNTIME_DIR=$files-runtime XDG_CONFIG_HOME=$files-runtime/config DBUS_SESSION_BUS_ADDRESS=unix:path=$files-runtime/bus \
+        "$files-runtime/kwin_wayland" --x11-display "$DISPLAY" --xwayland --socket zok-session --width 1024 --height 768 \
+        "$files-runtime/tell-display" >"$files-kwin.log" 2>&1 &
+    started+=("$!")
+    XVFB_DISPLAY=$DISPLAY
+    wait_until "Xwayland display" test -s "$files-runtime/xwayland-display"
+    DISPLAY=$(cat "$files-runtime/xwayland-display")
+    export DISPLAY
+    wait_until "Xwayland's window manager" wm_ready
+}
+
 XVFB_DISPLAY=""
 SECOND_DISPLAY=""
+WESTON_RUNTIME_DIR=""
+XAUTHORITY=${XAUTHORITY:-}
 case $desktop in
     "")
         start_server Xvfb -screen 0 1024x768x24
@@ -303,6 +358,17 @@ CONF
     --weston)
         start_server Xvfb -screen 0 1024x768x24
         start_weston
+        WESTON_RUNTIME_DIR=$files-runtime
+        ;;
+    --mutter)
+        start_server Xvfb -screen 0 1024x768x24
+        start_mutter
+        WESTON_RUNTIME_DIR=$files-runtime
+        ;;
+    --kwin)
+        start_server Xvfb -screen 0 1024x768x24
+        start_kwin
+        WESTON_RUNTIME_DIR=$files-runtime
         ;;
     --i3)
         start_server Xvfb -screen 0 1024x768x24
@@ -336,5 +402,8 @@ cat > "$env_file" <<ENV
 export DISPLAY=$DISPLAY
 XVFB_DISPLAY=$XVFB_DISPLAY
 SECOND_DISPLAY=$SECOND_DISPLAY
+WESTON_RUNTIME_DIR=$WESTON_RUNTIME_DIR
+WESTON_SOCKET=zok-session
+${XAUTHORITY:+export XAUTHORITY=$XAUTHORITY}
 SESSION_PIDS="$pids"
 ENV

@@ -5,12 +5,20 @@
 #include "ui/controls.h"
 #include "ui/dialogwindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 
 namespace zok {
+
+namespace {
+
+constexpr int keyboardHoldMilliseconds = 3000;
+
+} // namespace
 
 Bakuhatu::Bakuhatu(Platform& platform)
     : QDialog(nullptr)
@@ -35,6 +43,11 @@ Bakuhatu::Bakuhatu(Platform& platform)
     command1->setDefault(true);
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
 
+    keyboardHeld_ = new QTimer(this);
+    keyboardHeld_->setObjectName(QStringLiteral("keyboardHeld"));
+    keyboardHeld_->setSingleShot(true);
+    keyboardHeld_->setInterval(keyboardHoldMilliseconds);
+
     // Placed ahead: the window manager's first answer about the frame can take a moment.
     place();
 }
@@ -52,6 +65,25 @@ void Bakuhatu::explode()
     platform_.desktop.askForAttention(this);
     platform_.desktop.notify(windowTitle(), QStringLiteral("カウントが終了しました"));
     show();
+    keyboardHeld_->start();
+}
+
+// A window of another program that takes the keyboard in the first seconds is the
+// notification, which the user did not choose: Enter must still end the program. Later, or
+// while the window has not yet had the keyboard back, the user's choice stands.
+void Bakuhatu::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow()) {
+        takingBack_ = false;
+        return;
+    }
+    if (isVisible() && keyboardHeld_->isActive() && !takingBack_ && !QApplication::activeWindow()) {
+        takingBack_ = true;
+        platform_.desktop.takeBackKeyboard(this);
+    }
 }
 
 void Bakuhatu::closeEvent(QCloseEvent* event)

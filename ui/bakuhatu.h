@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+class QTimer;
+
 namespace zok {
 
 struct Platform;
@@ -21,11 +23,16 @@ public:
     void explode();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     Platform& platform_;
+    // Runs for the first seconds after the window shows, while the desktop's notification
+    // can still come up in a window of its own and take the keyboard.
+    QTimer* keyboardHeld_ = nullptr;
+    bool takingBack_ = false;  // asked for the keyboard, not yet given it
 };
 
 } // namespace zok

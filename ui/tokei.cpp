@@ -57,6 +57,7 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
     , menu_(menu)
     , statusWindow_(menu)
 {
+    platform.desktop.keepPlacedByProgram(this);
     setObjectName(QStringLiteral("tokei"));
     setWindowTitle(QStringLiteral("zok"));
     // The counter is seldom the active window: its tooltips show all the same. It takes the
@@ -197,7 +198,14 @@ void Tokei::setAlwaysOnTop(bool on)
     platform_.desktop.setAlwaysOnTop(this, on);
 }
 
+// The user's double-click starts the return rule afresh.
 void Tokei::avoid()
+{
+    count_.returnWatch = ReturnWatch{};
+    jumpAway();
+}
+
+void Tokei::jumpAway()
 {
     const Settings& settings = sengen_.settings;
     const std::optional<std::string_view> corner = avoidanceCorner(settings.ichi, settings.kaihimode);
@@ -393,9 +401,19 @@ WorkRect Tokei::queryWorkArea()
     return workrect_;
 }
 
-std::optional<ScreenPoint> Tokei::pointerPosition()
+std::optional<PointerReading> Tokei::pointerPosition()
 {
     return platform_.desktop.pointerPosition();
+}
+
+bool Tokei::pointerOnCounter(ScreenPoint pointer)
+{
+    return frameGeometry().contains(pointer.x, pointer.y);
+}
+
+void Tokei::avoidAgain()
+{
+    jumpAway();
 }
 
 void Tokei::returnHome()

@@ -77,8 +77,10 @@ private:
     bool avoiding() override;
     std::string_view homeCorner() override;
     WorkRect queryWorkArea() override;
-    std::optional<ScreenPoint> pointerPosition() override;
+    std::optional<PointerReading> pointerPosition() override;
     void returnHome() override;
+    bool pointerOnCounter(ScreenPoint pointer) override;
+    void avoidAgain() override;
     void aimNextTick(int milliseconds) override;
     void readyExplosion() override;
     void stopTimer() override;
@@ -92,6 +94,7 @@ private:
     void popUpAtCounter();
     void moveToCorner(std::string_view corner);
     void followWorkArea();
+    void jumpAway();
     void setBackground(int index);
     const QPixmap& backdrop(qreal ratio);
 

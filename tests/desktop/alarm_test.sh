@@ -6,24 +6,6 @@
 . "$(dirname "$0")/lib.sh"
 
 version="zok ver.1.00"
-# Debian's python, the one python3-dbus serves.
-python=/usr/bin/python3
-
-# A session bus of the case, at the address lib.sh gives the case.
-start_session_bus() {
-    dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" > "$CASE_DIR/bus.log" 2>&1 &
-    STARTED_PIDS+=("$!")
-    wait_until "session bus" test -S "$CASE_DIR/bus"
-}
-
-# The notification service's stand-in; each Notify call becomes a line of NOTIFICATIONS.
-start_notification_service() {
-    NOTIFICATIONS=$CASE_DIR/notifications
-    : > "$NOTIFICATIONS"
-    "$python" "$(dirname "$0")/notification_service.py" "$NOTIFICATIONS" > "$CASE_DIR/service.log" 2>&1 &
-    STARTED_PIDS+=("$!")
-    wait_until "notification service" grep -qx ready "$CASE_DIR/service.log"
-}
 
 # A PulseAudio server of the case with one null sink, "alarm", at the address lib.sh gives
 # the case. -n: no default modules, so no sound card is looked for.

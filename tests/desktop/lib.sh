@@ -256,6 +256,34 @@ wait_until() {
     done
 }
 
+# ---- the session bus
+
+# Debian's python, the one python3-dbus serves.
+python=/usr/bin/python3
+
+# A session bus of the case, at the address begin_case gives the case.
+start_session_bus() {
+    dbus-daemon --session --nofork --nopidfile --address="$DBUS_SESSION_BUS_ADDRESS" > "$CASE_DIR/bus.log" 2>&1 &
+    STARTED_PIDS+=("$!")
+    wait_until "session bus" test -S "$CASE_DIR/bus"
+}
+
+# start_notification_service [--window]: the notification service's stand-in; each Notify
+# call becomes a line of NOTIFICATIONS. With --window it also shows each notification in an
+# ordinary window of its own, as some services do, and logs that window's focus events to
+# NOTIFICATION_FOCUS.
+start_notification_service() {
+    NOTIFICATIONS=$CASE_DIR/notifications
+    NOTIFICATION_FOCUS=$CASE_DIR/notification-focus
+    : > "$NOTIFICATIONS"
+    local window=()
+    [ "${1:-}" != --window ] || window=("$NOTIFICATION_FOCUS")
+    "$python" "$ZOK_SOURCE/tests/desktop/notification_service.py" "$NOTIFICATIONS" "${window[@]}" \
+        > "$CASE_DIR/service.log" 2>&1 &
+    STARTED_PIDS+=("$!")
+    wait_until "notification service" grep -qx ready "$CASE_DIR/service.log"
+}
+
 # ---- windows
 
 regex_literal() {
@@ -344,6 +372,12 @@ press() {
     shift
     activate "$window"
     xdotool key --clearmodifiers "$@"
+}
+
+# as_user XDOTOOL_ARGUMENT...: pointer and keys as the user's hand gives them, on the display
+# that shows the screen: through the compositor where there is one.
+as_user() {
+    DISPLAY=$SCREEN_DISPLAY xdotool "$@"
 }
 
 # click WINDOW X Y [BUTTON]: clicks at a point of the window's client area.

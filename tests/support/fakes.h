@@ -37,6 +37,7 @@ class FakeDesktop final : public Desktop {
 public:
     WorkRect area{0, 0, 1024, 738};
     std::optional<ScreenPoint> pointer = ScreenPoint{0, 0};
+    bool pointerOutOfSight = false;  // as a nested X server tells of a pointer over none of its windows
     double perPixel = 15;
     int beeps = 0;
     QMargins frame;
@@ -45,6 +46,7 @@ public:
     std::vector<std::pair<QWidget*, bool>> topmostCalls;
     std::vector<std::pair<QWidget*, bool>> attentionCalls;  // the window, and whether it was showing
     std::vector<SentNotification> notifications;
+    std::vector<QWidget*> keyboardTakenBack;
 
     WorkRect workArea() override { return area; }
     void onWorkAreaChange(std::function<void()> handler) override { workAreaHandler = std::move(handler); }
@@ -58,8 +60,13 @@ public:
     void placeWindow(QWidget* window, QPoint topLeft) override;
     void setAlwaysOnTop(QWidget* window, bool on) override { topmostCalls.emplace_back(window, on); }
     void keepOutOfTaskbar(QWidget*) override {}
+    void keepPlacedByProgram(QWidget*) override {}
+    void takeBackKeyboard(QWidget* window) override { keyboardTakenBack.push_back(window); }
     QMargins frameMargins(QWidget*) override { return frame; }
-    std::optional<ScreenPoint> pointerPosition() override { return pointer; }
+    std::optional<PointerReading> pointerPosition() override
+    {
+        return pointer ? std::optional(PointerReading{*pointer, pointerOutOfSight}) : std::nullopt;
+    }
     double twipsPerPixelX() override { return perPixel; }
     double twipsPerPixelY() override { return perPixel; }
     void beep() override

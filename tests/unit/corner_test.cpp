@@ -97,5 +97,30 @@ TEST(ReturnRule, OddSumsAndShiftedWorkAreas)
     EXPECT_TRUE(pointerLeftHomeQuarter("RU", {60, 0, 1024, 738}, {541, 0}));
 }
 
+// Each time the counter comes home unseen and finds the pointer on itself, it waits twice as
+// long out of sight before it tries again, up to a longest wait; a sight of the pointer away
+// from the counter brings the first wait back.
+TEST(ReturnWatch, WaitOutOfSightDoublesAfterEachJumpAwayUpToALongestWait)
+{
+    const WorkRect work{0, 0, 1024, 738};
+    const PointerReading unseen{{300, 300}, true};
+    const PointerReading onCounter{{10, 10}, false};
+    ReturnWatch watch;
+    const auto ticksToGoHome = [&] {
+        int ticks = 1;
+        while (watch.whileAvoiding("LU", work, unseen) == ReturnWatch::Step::stay)
+            ++ticks;
+        return ticks;
+    };
+    for (const int wait : {4, 8, 16, 32, 32}) {
+        EXPECT_EQ(ticksToGoHome(), wait);
+        EXPECT_EQ(watch.atHome(onCounter, true), ReturnWatch::Step::avoidAgain);
+    }
+    EXPECT_EQ(ticksToGoHome(), 32);
+    EXPECT_EQ(watch.atHome({{600, 500}, false}, false), ReturnWatch::Step::stay);
+    EXPECT_EQ(watch.whileAvoiding("LU", work, {{600, 500}, false}), ReturnWatch::Step::goHome);
+    EXPECT_EQ(ticksToGoHome(), 4);
+}
+
 } // namespace
 } // namespace zok

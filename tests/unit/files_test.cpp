@@ -184,8 +184,9 @@ TEST(CommandLine, OnlyHelpAndVersionAreOptions)
     for (const Case& c : cases) {
         const int argc = int(c.arguments.size());
         EXPECT_EQ(readCommandLine(argc, c.arguments.data()), c.request) << c.arguments.back();
-        if (c.complaint)
+        if (c.complaint) {
             EXPECT_EQ(complaintText(argc, c.arguments.data()), c.complaint) << c.arguments.back();
+        }
     }
     EXPECT_EQ(versionText(), "zok 1.00\n");
     EXPECT_NE(usageText().find("Usage: zok [--help | --version]"), std::string::npos);

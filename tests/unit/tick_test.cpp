@@ -22,6 +22,8 @@ public:
     bool statusOpen = false;
     bool isAvoiding = false;
     std::optional<ScreenPoint> pointer = ScreenPoint{0, 0};
+    bool pointerOutOfSight = false;
+    WorkRect counter{0, 0, 66, 30};  // where the counter stands, right and bottom exclusive
     std::vector<std::string> calls;
     Band drawnBand = Band::R;
     Hms drawn;
@@ -65,15 +67,24 @@ public:
         calls.push_back("workArea");
         return {0, 0, 1024, 738};
     }
-    std::optional<ScreenPoint> pointerPosition() override
+    std::optional<PointerReading> pointerPosition() override
     {
         calls.push_back("pointer");
-        return pointer;
+        return pointer ? std::optional(PointerReading{*pointer, pointerOutOfSight}) : std::nullopt;
     }
     void returnHome() override
     {
         calls.push_back("returnHome");
         isAvoiding = false;
+    }
+    bool pointerOnCounter(ScreenPoint p) override
+    {
+        return p.x >= counter.left && p.x < counter.right && p.y >= counter.top && p.y < counter.bottom;
+    }
+    void avoidAgain() override
+    {
+        calls.push_back("avoidAgain");
+        isAvoiding = true;
     }
     void aimNextTick(int milliseconds) override
     {
@@ -283,6 +294,49 @@ TEST(Tick, AvoidingCounterReturnsOnceThePointerLeavesTheHomeQuarter)
     count.tickAt(hms(9, 0, 1));
     EXPECT_EQ(count.window.background, 3);  // set before the return check
     EXPECT_TRUE(count.window.called("returnHome"));
+}
+
+// Where the display sees the pointer only over its own windows (Xwayland), the counter goes
+// home after a while without sight of the pointer, and away again when it then finds the
+// pointer on itself. Home "LU", the counter there at 0,0 66 x 30. Each reading is one tick:
+// i seen in the home quarter, o seen outside it, c seen on the counter at home, u out of
+// sight (last seen in the home quarter), x unreadable. Each outcome: H home, A away again.
+TEST(Tick, ReturnRuleWithThePointerInAndOutOfSight)
+{
+    struct Case {
+        const char* readings;
+        const char* outcomes;
+    } cases[] = {
+        {"iiiiiiiiiiii", "............"},   // in sight in the home quarter: away for good
+        {"iiio", "...H"},                   // in sight leaving the quarter: home at once
+        {"uuuu", "...H"},                   // out of sight: home after four ticks
+        {"uuuiuuuu", ".......H"},           // a sight of the pointer starts the wait again
+        {"uuxuu", "....H"},                 // an unreadable pointer neither counts nor resets
+        {"uuuuc", "...HA"},                 // on the counter just after an unseen return
+        {"uuuucuuuuuuuu", "...HA.......H"}, // and then waits twice as long
+        {"uuuuxc", "...H.A"},
+        {"uuuuuuuuc", "...H....."},         // too late: the pointer came to the counter by itself
+        {"uuuuuuuuiuuuu", "...H........."}, // at home, no more looking: nothing more happens
+        {"iiiiciiii", "........."},         // seen returns never look for the pointer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.readings);
+        Count count;
+        count.kibaku = hms(10, 0, 0);
+        count.state.lasttime = hms(9, 0, 0);
+        count.window.isAvoiding = true;
+        std::string outcomes;
+        for (const char* reading = c.readings; *reading; ++reading) {
+            count.window.pointerOutOfSight = *reading == 'u';
+            count.window.pointer = *reading == 'x'   ? std::nullopt
+                                   : *reading == 'o' ? std::optional(ScreenPoint{600, 500})
+                                   : *reading == 'c' ? std::optional(ScreenPoint{10, 10})
+                                                     : std::optional(ScreenPoint{300, 300});
+            count.tickAt(count.state.lasttime);
+            outcomes += count.window.called("returnHome") ? 'H' : count.window.called("avoidAgain") ? 'A' : '.';
+        }
+        EXPECT_EQ(outcomes, c.outcomes);
+    }
 }
 
 // An unreadable pointer postpones the return but never the detonation.

@@ -1,9 +1,11 @@
 #include "support/fakes.h"
 #include "ui/bakuhatu.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,21 @@ TEST_F(ExplosionTest, EveryWayOfClosingEndsTheProgram)
         close(*this);
         EXPECT_EQ(fake.end.calls.size(), 1u);
     }
+}
+
+// Another program's window that takes the keyboard in the first seconds (a notification in a
+// window of its own) is made to give it back, once until the window has it again; later the
+// user's choice stands.
+TEST_F(ExplosionTest, TakesTheKeyboardBackFromAnotherProgramInItsFirstSeconds)
+{
+    QApplication::setActiveWindow(&bakuhatu);
+    ASSERT_TRUE(bakuhatu.isActiveWindow());
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(fake.desktop.keyboardTakenBack, std::vector<QWidget*>{&bakuhatu});
+    QApplication::setActiveWindow(&bakuhatu);
+    bakuhatu.findChild<QTimer*>(QStringLiteral("keyboardHeld"))->stop();  // the first seconds are over
+    QApplication::setActiveWindow(nullptr);
+    EXPECT_EQ(fake.desktop.keyboardTakenBack.size(), 1u);
 }
 
 TEST_F(ExplosionTest, EscapeDoesNothing)

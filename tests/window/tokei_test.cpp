@@ -345,6 +345,28 @@ TEST_F(CounterTest, ReturnRuleOnAndBesideTheMidlines)
     }
 }
 
+// Where the display cannot see the pointer (Xwayland, with the pointer over a native window),
+// the counter goes home after four ticks; finding the pointer on itself there, it jumps away again.
+TEST_F(CounterTest, PointerOutOfSightSendsTheCounterHomeAfterAWhileAndAwayIfOnIt)
+{
+    sengen.settings = {false, "RD", "w"};
+    fake.clock.set(9, 0, 0);
+    Tokei& tokei = start(0, 5, 0);
+    doubleClick(&tokei);
+    fake.desktop.pointer = ScreenPoint{990, 720};  // last seen where the counter was at home
+    fake.desktop.pointerOutOfSight = true;
+    for (int i = 0; i < 3; ++i)
+        tokei.tick();
+    EXPECT_EQ(tokei.pos(), QPoint(0, 708));
+    tokei.tick();
+    EXPECT_EQ(tokei.pos(), QPoint(958, 708));
+    EXPECT_EQ(tokei.kaihi(), "");
+    fake.desktop.pointerOutOfSight = false;  // the counter came under the resting pointer
+    tokei.tick();
+    EXPECT_EQ(tokei.pos(), QPoint(0, 708));
+    EXPECT_EQ(tokei.kaihi(), "kaihi");
+}
+
 TEST_F(CounterTest, UnreadablePointerKeepsTheCounterAway)
 {
     sengen.settings = {false, "LU", "h"};
