@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
 
     zok::SystemClock clock;
     zok::QtDesktop desktop;
-    zok::MessageBoxes dialogs;
+    zok::MessageBoxes dialogs(desktop);
     zok::HelpViewer help;
     zok::SelectionInstance instance;
     zok::EventLoopEnd end;

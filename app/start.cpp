@@ -5,6 +5,7 @@
 #include "platform/seams.h"
 
 #include <QApplication>
+#include <QWindow>
 #include <QDir>
 #include <QWidget>
 
@@ -55,11 +56,13 @@ bool actOnOutcome(const DataFileRead& read, const QString& dataFile, Dialogs& di
     return false;
 }
 
-// The running copy answers a refused start by bringing its visible windows forward.
+// The running copy answers a refused start by bringing its visible windows forward with the
+// focus, the counter too, which takes none by itself: the user asked for the program.
 void comeForward()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         if (window->isVisible()) {
+            window->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
             window->raise();
             window->activateWindow();
         }

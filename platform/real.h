@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <vector>
 
 namespace zok {
 
@@ -28,13 +29,16 @@ private:
     long long zoneLookedAt_ = -1;  // the second of the last look at the time zone
 };
 
-class QtDesktop final : public Desktop {
+class QtDesktop final : public Desktop, public QAbstractNativeEventFilter {
 public:
+    // Call once QApplication exists: from then on it follows which window has the keyboard.
+    QtDesktop();
     WorkRect workArea() override;
     void placeWindow(QWidget* window, QPoint topLeft) override;
     void setAlwaysOnTop(QWidget* window, bool on) override;
     void keepOutOfTaskbar(QWidget* window) override;
-    QMargins frameMargins(QWidget* window) override;  // in frame.cpp
+    void centre(QWidget* window) override;  // in frame.cpp
+    void giveFocusBack(QWidget* window) override;  // in focus.cpp
     std::optional<ScreenPoint> pointerPosition() override;
     double twipsPerPixelX() override;
     double twipsPerPixelY() override;
@@ -42,15 +46,30 @@ public:
     void beep() override;
     void askForAttention(QWidget* window) override;
     void notify(const QString& summary, const QString& body) override;
+    // Follows _NET_ACTIVE_WINDOW.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    // The frame the window manager puts around the window, asked of it before the window
+    // first maps; none where it does not tell by then.
+    std::optional<QMargins> frameMargins(QWidget* window);
+
     // Seen once, for the whole session: the window manager places windows only when they map.
     bool movesIgnored_ = false;
+    void noteFocus(std::uint32_t window);
+
+    // The windows that had the keyboard, the last one last (X window ids).
+    std::vector<std::uint32_t> focusHistory_;
 };
 
+// Each box centred by its frame on the work area, as every window of the program.
 class MessageBoxes final : public Dialogs {
 public:
+    explicit MessageBoxes(Desktop& desktop);
     void message(MessageIcon icon, const QString& caption, const QString& text) override;
+
+private:
+    Desktop& desktop_;
 };
 
 // One copy per X screen, by the rule window managers follow: the copy whose window owns

@@ -5,6 +5,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -31,16 +32,19 @@ public:
     virtual ~Desktop() = default;
     // The primary monitor less its panels and taskbars, right and bottom exclusive.
     virtual WorkRect workArea() = 0;
-    // Moves the window's upper-left corner there, shows and raises it without activating it;
-    // also where the window manager ignores moves of a shown window.
+    // Moves the window's upper-left corner there and shows it without activating it; also
+    // where the window manager ignores moves of a shown window.
     virtual void placeWindow(QWidget* window, QPoint topLeft) = 0;
     // Keeps place and size and does not activate the window.
     virtual void setAlwaysOnTop(QWidget* window, bool on) = 0;
     // Asks the window manager to leave the window out of the taskbar; call before the first show.
     virtual void keepOutOfTaskbar(QWidget* window) = 0;
-    // The frame the window manager puts around a window of the program, asked of it before
-    // the window first maps; none where the manager does not tell.
-    virtual QMargins frameMargins(QWidget* window) = 0;
+    // Centres the window's frame on the work area; call before the window first maps. Where the
+    // window manager tells the frame only once the window has mapped, it is centred again then.
+    virtual void centre(QWidget* window) = 0;
+    // Gives the keyboard back to the window that had it before this one of the program took it,
+    // when this one has it and the other still shows.
+    virtual void giveFocusBack(QWidget* window) = 0;
     virtual std::optional<ScreenPoint> pointerPosition() = 0;
     virtual double twipsPerPixelX() = 0;
     virtual double twipsPerPixelY() = 0;
@@ -53,6 +57,9 @@ public:
     // Returns at once: nothing waits for the session bus.
     virtual void notify(const QString& summary, const QString& body) = 0;
 };
+
+// The client area of a window of that size whose frame, with those margins, is centred on the area.
+QRect centredGeometry(const WorkRect& area, QSize clientSize, QMargins frame);
 
 enum class MessageIcon { warning = 48, error = 16, information = 64 };
 

@@ -17,6 +17,7 @@ packages=(
     clang libclang-rt-14-dev
     libcanberra-dev libcanberra-pulse sound-theme-freedesktop
     pulseaudio pulseaudio-utils dbus-daemon python3-dbus python3-gi x11-xkb-utils
+    xfwm4 xfce4-panel fluxbox icewm
     "$@"
 )
 

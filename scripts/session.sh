@@ -17,6 +17,10 @@
 #                           window reserves a strut, only _NET_WORKAREA tells of it
 #   --weston                weston's X11 back end in Xvfb 1024x768 with Xwayland and no
 #                           panel; DISPLAY is Xwayland's, XVFB_DISPLAY the Xvfb that shows it
+#   --xfce                  Xvfb 1024x768, xfwm4 and xfce4-panel with their default settings
+#                           (a panel at the top, a dock at the bottom), on a bus of their own
+#   --fluxbox               Xvfb 1024x768 and fluxbox with its toolbar at the bottom
+#   --icewm                 Xvfb 1024x768 and icewm with its taskbar at the bottom
 set -euo pipefail
 action=$1
 env_file=$2
@@ -34,7 +38,7 @@ stop_session() {
         done
         rm -f "$env_file"
     fi
-    rm -rf "$files-runtime"
+    rm -rf "$files-runtime" "$files-config" "$files-cache" "$files-home"
 }
 
 # A start never leaves an earlier session of the same file running (ctest --repeat starts again).
@@ -42,7 +46,7 @@ stop_session
 [ "$action" = stop ] && exit 0
 
 case $desktop in
-    "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston) ;;
+    "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston | --xfce | --fluxbox | --icewm) ;;
     *) echo "session.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
 
@@ -231,6 +235,37 @@ CONF
     wait_until "Xwayland's window manager" wm_ready
 }
 
+# Xfce's window manager and panel with the settings they start with, kept in the session's
+# files, and a session bus for their settings service.
+start_xfce() {
+    local bus
+    export XDG_CONFIG_HOME=$files-config XDG_CACHE_HOME=$files-cache
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    started+=("${bus##*$'\n'}")
+    export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+    xfwm4 --compositor=off >"$files-xfwm4.log" 2>&1 &
+    started+=("$!")
+    wait_until "window manager" wm_ready
+    xfce4-panel >"$files-panel.log" 2>&1 &
+    started+=("$!")
+    wait_until "work area below the panel" work_area_smaller
+    xprop -root _NET_WORKAREA
+}
+
+# start_manager NAME [OPTION...]: a window manager that keeps its settings in the home folder,
+# with the session's files as its home, and the panel that it draws itself.
+start_manager() {
+    mkdir -p "$files-home"
+    HOME=$files-home "$@" >"$files-$1.log" 2>&1 &
+    started+=("$!")
+    wait_until "window manager" wm_ready
+    wait_until "work area beside its panel" work_area_smaller
+    xprop -root _NET_WORKAREA
+}
+
+# The work area leaves out part of the screen.
+work_area_smaller() { xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= ' && ! work_area_ready '0, 0, 1024, 768,'; }
+
 XVFB_DISPLAY=""
 case $desktop in
     "")
@@ -270,6 +305,18 @@ CONF
     --weston)
         start_server Xvfb -screen 0 1024x768x24
         start_weston
+        ;;
+    --xfce)
+        start_server Xvfb -screen 0 1024x768x24
+        start_xfce
+        ;;
+    --fluxbox)
+        start_server Xvfb -screen 0 1024x768x24
+        start_manager fluxbox
+        ;;
+    --icewm)
+        start_server Xvfb -screen 0 1024x768x24
+        start_manager icewm
         ;;
 esac
 

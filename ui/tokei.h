@@ -10,6 +10,7 @@
 #include <memory>
 #include <string_view>
 
+class QPainter;
 class QTimer;
 
 namespace zok {
@@ -53,6 +54,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -82,6 +84,9 @@ private:
     void buildCells(const Twips& twips);
     std::array<Cell*, 6> cellsInPaintOrder() const;
     void popUpAtCounter();
+    void takeFocus();
+    void giveFocusBack();
+    void paintFocusMark(QPainter& painter) const;
     void moveToCorner(std::string_view corner);
     void setBackground(int index);
 

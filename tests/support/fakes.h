@@ -44,12 +44,14 @@ public:
     std::vector<std::pair<QWidget*, bool>> topmostCalls;
     std::vector<std::pair<QWidget*, bool>> attentionCalls;  // the window, and whether it was showing
     std::vector<SentNotification> notifications;
+    std::vector<QWidget*> focusGivenBackBy;
 
     WorkRect workArea() override { return area; }
     void placeWindow(QWidget* window, QPoint topLeft) override;
     void setAlwaysOnTop(QWidget* window, bool on) override { topmostCalls.emplace_back(window, on); }
     void keepOutOfTaskbar(QWidget*) override {}
-    QMargins frameMargins(QWidget*) override { return frame; }
+    void centre(QWidget* window) override { window->setGeometry(centredGeometry(area, window->size(), frame)); }
+    void giveFocusBack(QWidget* window) override { focusGivenBackBy.push_back(window); }
     std::optional<ScreenPoint> pointerPosition() override { return pointer; }
     double twipsPerPixelX() override { return perPixel; }
     double twipsPerPixelY() override { return perPixel; }
