@@ -5,7 +5,6 @@
 #include "platform/seams.h"
 
 #include <QApplication>
-#include <QWindow>
 #include <QDir>
 #include <QWidget>
 
@@ -58,14 +57,11 @@ bool actOnOutcome(const DataFileRead& read, const QString& dataFile, Dialogs& di
 
 // The running copy answers a refused start by bringing its visible windows forward with the
 // focus, the counter too, which takes none by itself: the user asked for the program.
-void comeForward()
+void comeForward(Desktop& desktop)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible()) {
-            window->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
-            window->raise();
-            window->activateWindow();
-        }
+        if (window->isVisible())
+            desktop.bringForward(window);
     }
 }
 
@@ -78,7 +74,7 @@ bool Main(Platform& platform, Sengen& sengen, const QString& programFolder)
         platform.instance.askRunningCopyToComeForward();
         return false;
     }
-    platform.instance.onComeForwardRequest(comeForward);
+    platform.instance.onComeForwardRequest([&desktop = platform.desktop] { comeForward(desktop); });
 
     sengen.files = programFilesIn(programFolder, userConfigHome());
     // A user's first start of an installed copy greets as a fresh installation does.

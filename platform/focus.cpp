@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QWidget>
+#include <QWindow>
 
 #include <vector>
 
@@ -97,6 +98,20 @@ void QtDesktop::noteFocus(std::uint32_t window)
     constexpr std::size_t longestHistory = 16;
     if (focusHistory_.size() > longestHistory)
         focusHistory_.erase(focusHistory_.begin());
+}
+
+// Asked as a pager asks: the request comes from another process, after the user's last input
+// to this one, and the window may not take the focus by itself.
+void QtDesktop::bringForward(QWidget* window)
+{
+    window->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    window->raise();
+    xcb_connection_t* connection = x11Connection();
+    if (!connection) {
+        window->activateWindow();
+        return;
+    }
+    activate(connection, static_cast<xcb_window_t>(window->winId()), XCB_NONE);
 }
 
 // To the window that had the keyboard last, before this one, and still shows: a box that had

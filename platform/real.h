@@ -38,6 +38,7 @@ public:
     void setAlwaysOnTop(QWidget* window, bool on) override;
     void keepOutOfTaskbar(QWidget* window) override;
     void centre(QWidget* window) override;  // in frame.cpp
+    void bringForward(QWidget* window) override;  // in focus.cpp
     void giveFocusBack(QWidget* window) override;  // in focus.cpp
     std::optional<ScreenPoint> pointerPosition() override;
     double twipsPerPixelX() override;

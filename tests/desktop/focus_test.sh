@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The counter under window managers other than openbox: flush in its corner of the work area
+# The counter under each window manager: flush in its corner of the work area
 # that the desktop's panels leave, never taking the keyboard by itself (as it appears, avoids
 # and returns), brought forward with the focus by a second start; message boxes and the
 # explosion window centred by their frames, and the explosion window keeping the keyboard
@@ -87,10 +87,11 @@ counter_keeps_off_the_keyboard() {
     assert_out_of_taskbar "$COUNTER" "counter after its return"
 }
 
-# Starting zok again during a count: a centred refusal, then the counter has the focus with
-# its mark; Shift+F10 opens its menu, and Escape gives the focus back to the program.
+# second_start_brings_the_counter_forward KEY: starting zok again during a count shows a
+# centred refusal, then the counter has the focus with its mark; the key opens its menu, and
+# Escape gives the focus back to the program the user typed in.
 second_start_brings_the_counter_forward() {
-    local folder first second box x y
+    local key=$1 folder first second box x y
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load FALSE RD h
     start_count "$folder" "${one_minute[@]}"
@@ -108,7 +109,7 @@ second_start_brings_the_counter_forward() {
     assert_keyboard_with "$COUNTER" "after the second start"
     read -r x y _ < <(client_geometry "$COUNTER")
     wait_pixel $((x + 3)) $((y + 3)) FFFFFF "focus mark"
-    xdotool key shift+F10
+    xdotool key "$key"
     wait_override_redirect "$first" > /dev/null
     xdotool key Escape
     wait_active "$OTHER"
@@ -140,6 +141,7 @@ explosion_keeps_the_keyboard() {
 
 run_case "first start centred" first_start_centred
 run_case "counter keeps off the keyboard" counter_keeps_off_the_keyboard
-run_case "second start brings the counter forward" second_start_brings_the_counter_forward
+run_case "second start brings the counter forward, Shift+F10" second_start_brings_the_counter_forward shift+F10
+run_case "second start brings the counter forward, Menu key" second_start_brings_the_counter_forward Menu
 run_case "explosion window keeps the keyboard" explosion_keeps_the_keyboard
 finish_cases

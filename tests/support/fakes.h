@@ -51,6 +51,11 @@ public:
     void setAlwaysOnTop(QWidget* window, bool on) override { topmostCalls.emplace_back(window, on); }
     void keepOutOfTaskbar(QWidget*) override {}
     void centre(QWidget* window) override { window->setGeometry(centredGeometry(area, window->size(), frame)); }
+    void bringForward(QWidget* window) override
+    {
+        window->raise();
+        window->activateWindow();
+    }
     void giveFocusBack(QWidget* window) override { focusGivenBackBy.push_back(window); }
     std::optional<ScreenPoint> pointerPosition() override { return pointer; }
     double twipsPerPixelX() override { return perPixel; }
