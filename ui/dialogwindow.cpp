@@ -34,7 +34,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
-            centreNow(window_, desktop_);
+            desktop_.centre(window_);
             window_->removeEventFilter(this);
             deleteLater();
         }
@@ -51,11 +51,6 @@ private:
 void centreWhenShown(QWidget* window, Desktop& desktop)
 {
     new CentreOnFirstShow(window, desktop);
-}
-
-void centreNow(QWidget* window, Desktop& desktop)
-{
-    desktop.centre(window);
 }
 
 } // namespace zok

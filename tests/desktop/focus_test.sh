@@ -116,8 +116,8 @@ second_start_brings_the_counter_forward() {
     assert_keyboard_with "$OTHER" "after the counter's menu closed"
 }
 
-# A count of one minute on a clock that runs at twice the speed: the explosion window comes up
-# centred with the keyboard, keeps it when the dead counter is clicked, and Enter ends zok.
+# A count of one minute on a clock that runs at twice the speed, with the counter always on top:
+# the explosion window comes up centred with the keyboard, keeps it when the dead counter is clicked, and Enter ends zok.
 explosion_keeps_the_keyboard() {
     local folder bakuhatu
     folder=$(new_program_folder)
@@ -125,6 +125,7 @@ explosion_keeps_the_keyboard() {
     FAKETIME="+0 x2" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$(faketime_library) \
         start_count "$folder" "${one_minute[@]}"
     wait_geometry "$COUNTER" "$(corner_place RU) 66 30" "counter in its home corner"
+    xprop -id "$COUNTER" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "counter with TRUE not above others"
     bakuhatu=$(ZOK_WAIT=45 wait_window 爆発!! "$ZOK_PID")
     assert_centred "$bakuhatu"
     wait_active "$bakuhatu"
