@@ -6,7 +6,8 @@ class QWidget;
 
 namespace zok {
 
-// The Windows font some labels are set in; no such font exists on other desktops.
+// The family that some labels ask for by name; fontconfig knows no such family, so it is
+// substituted by an installed Japanese font.
 inline constexpr char16_t pGothicFamily[] = u"ＭＳ Ｐゴシック";
 
 // Maps "ＭＳ Ｐゴシック" to an installed Japanese font (IPAPGothic, IPAGothic or
@@ -16,8 +17,8 @@ void registerFontSubstitutions();
 // "ＭＳ Ｐゴシック" at the given size, Japanese text.
 QFont pGothicFont(int pointSize, bool bold);
 
-// The layouts were measured with Windows fonts and check marks; where a caption needs a
-// few pixels more here, the control grows to the right instead of cutting it.
+// Controls are placed at fixed sizes; where a caption needs a few pixels more in the font
+// that is installed, the control grows to the right instead of cutting it.
 void widenToFitCaption(QWidget* control);
 
 } // namespace zok

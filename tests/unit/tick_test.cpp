@@ -127,8 +127,9 @@ TEST(Tick, ClockChangeEndsBeforeAnythingIsDrawn)
         count.tickAt(c.now);
         EXPECT_EQ(count.window.called("endForClockChange"), c.ends);
         EXPECT_EQ(count.window.called("draw"), !c.ends);
-        if (c.ends)
+        if (c.ends) {
             EXPECT_EQ(count.state.lasttime, c.last) << "lasttime must not move on a clock change";
+        }
     }
 }
 

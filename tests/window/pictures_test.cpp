@@ -62,8 +62,9 @@ TEST(Pictures, SizesGroundsAndColours)
             EXPECT_TRUE(vga.count(colour)) << std::hex << colour;
         for (QRgb colour : c.motif)
             EXPECT_TRUE(shown.count(colour)) << std::hex << colour;
-        if (!c.only.empty())
+        if (!c.only.empty()) {
             EXPECT_EQ(shown, c.only);
+        }
     }
 }
 
@@ -133,16 +134,18 @@ TEST(Pointers, MonochromeWithTheirHotSpotsAtTheArrowTip)
         const int x = c.hotSpot.x(), y = c.hotSpot.y();
         // The tip: drawn, with nothing above it or beside it on its row.
         EXPECT_TRUE(bitSet(mask, x, y));
-        if (y > 0)
+        if (y > 0) {
             EXPECT_FALSE(bitSet(mask, x, y - 1));
+        }
         EXPECT_FALSE(bitSet(mask, x - 1, y));
         EXPECT_FALSE(bitSet(mask, x + 1, y));
         // The ground is transparent and black ink is only where the pointer is drawn.
         EXPECT_FALSE(bitSet(mask, 31, 31));
         for (int py = 0; py < 32; ++py)
             for (int px = 0; px < 32; ++px)
-                if (bitSet(ink, px, py))
+                if (bitSet(ink, px, py)) {
                     EXPECT_TRUE(bitSet(mask, px, py)) << px << "," << py;
+                }
     }
 }
 

@@ -325,8 +325,9 @@ TEST_F(CounterTest, MenuKeyAndShiftF10PopUpTheMenuAtTheCounter)
             SCOPED_TRACE(testing::Message() << c.what << (avoiding ? " while avoiding" : " at home"));
             c.act(tokei);
             EXPECT_EQ(menu().isVisible(), c.opensAtHome && !avoiding);
-            if (menu().isVisible())
+            if (menu().isVisible()) {
                 EXPECT_EQ(menu().pos(), tokei.mapToGlobal(tokei.rect().center()));
+            }
             menu().hide();
         }
     }

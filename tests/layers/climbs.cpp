@@ -1,0 +1,2 @@
+#include "core/hms.h"
+#include "../app/files.h"
