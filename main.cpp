@@ -55,7 +55,7 @@ int main(int argc, char* argv[])
 
     zok::SystemClock clock;
     zok::QtDesktop desktop;
-    zok::MessageBoxes dialogs(zok::programIcon());
+    zok::MessageBoxes dialogs(desktop, zok::programIcon());
     zok::HelpViewer help;
     zok::SelectionInstance instance;
     zok::EventLoopEnd end;

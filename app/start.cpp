@@ -71,14 +71,13 @@ bool settingsFolderUsable(const QString& configHome, const QString& dataFile, Di
     return false;
 }
 
-// The running copy answers a refused start by bringing its visible windows forward.
-void comeForward()
+// The running copy answers a refused start by bringing its visible windows forward with the
+// focus, the counter too, which takes none by itself: the user asked for the program.
+void comeForward(Desktop& desktop)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible()) {
-            window->raise();
-            window->activateWindow();
-        }
+        if (window->isVisible())
+            desktop.bringForward(window);
     }
 }
 
@@ -91,7 +90,7 @@ bool Main(Platform& platform, Sengen& sengen, const QString& programFolder)
         platform.instance.askRunningCopyToComeForward();
         return false;
     }
-    platform.instance.onComeForwardRequest(comeForward);
+    platform.instance.onComeForwardRequest([&desktop = platform.desktop] { comeForward(desktop); });
 
     const QString configHome = userConfigHome();
     sengen.files = programFilesIn(programFolder, configHome);

@@ -200,12 +200,12 @@ Scaling scalingAt(ScreenPoint device)
 
 // Moved while it shows rather than hidden and shown again: the window manager erases a
 // withdrawn window's states (out of the taskbar, always on top) at a moment of its own,
-// which can come after the new map. Raised as a fresh show would be, without activation.
+// which can come after the new map. A shown window is not raised: some managers (xfwm4)
+// take a program's raise for a wish to be activated.
 void showAt(QWidget* window, QPoint topLeft)
 {
     window->move(topLeft);
     window->show();
-    window->raise();
 }
 
 // A window manager that places a window only when it first maps it ignores a move of the
@@ -411,7 +411,11 @@ bool showsAnything(xcb_connection_t* connection, xcb_window_t child)
 
 } // namespace
 
-QtDesktop::QtDesktop() = default;
+QtDesktop::QtDesktop()
+{
+    followFocus();
+}
+
 QtDesktop::~QtDesktop() = default;
 
 WorkRect QtDesktop::workArea()

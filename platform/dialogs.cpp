@@ -21,16 +21,37 @@ QMessageBox::Icon boxIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// Centred by its frame once it has taken its final size, which it does as it shows, before it maps.
+class CentredBox final : public QMessageBox {
+public:
+    CentredBox(MessageIcon icon, const QString& caption, const QString& text, Desktop& desktop)
+        : QMessageBox(boxIcon(icon), caption, text, QMessageBox::Ok)
+        , desktop_(desktop)
+    {
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        desktop_.centre(this);
+    }
+
+private:
+    Desktop& desktop_;
+};
+
 } // namespace
 
-MessageBoxes::MessageBoxes(QIcon windowIcon)
-    : windowIcon_(std::move(windowIcon))
+MessageBoxes::MessageBoxes(Desktop& desktop, QIcon windowIcon)
+    : desktop_(desktop)
+    , windowIcon_(std::move(windowIcon))
 {
 }
 
 void MessageBoxes::message(MessageIcon icon, const QString& caption, const QString& text)
 {
-    QMessageBox box(boxIcon(icon), caption, text, QMessageBox::Ok);
+    CentredBox box(icon, caption, text, desktop_);
     box.setWindowIcon(windowIcon_);
     box.exec();
 }

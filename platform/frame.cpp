@@ -1,15 +1,31 @@
 #include "platform/real.h"
 #include "platform/x11.h"
 
-#include <QThread>
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QWidget>
+
+#include <poll.h>
 
 #include <algorithm>
 #include <vector>
 
 namespace zok {
 
+QRect centredGeometry(const WorkRect& area, QSize clientSize, QMargins frame)
+{
+    const QSize frameSize = clientSize.grownBy(frame);
+    const QPoint frameTopLeft(area.left + (area.right - area.left - frameSize.width()) / 2,
+                              area.top + (area.bottom - area.top - frameSize.height()) / 2);
+    return {frameTopLeft + QPoint(frame.left(), frame.top()), clientSize};
+}
+
 namespace {
+
+// A manager that has not answered in a tenth of a second is taken to tell the frame only
+// once the window maps, if at all.
+constexpr int longestFrameWait = 100;
 
 std::vector<std::uint32_t> cardinalsOf(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                                        xcb_atom_t type)
@@ -37,32 +53,148 @@ void requestFrameExtents(xcb_connection_t* connection, xcb_atom_t request, xcb_w
     xcb_flush(connection);
 }
 
+// _NET_FRAME_EXTENTS (left, right, top, bottom, in X's pixels) as margins in the window's pixels.
+std::optional<QMargins> extentsOf(xcb_connection_t* connection, xcb_window_t native, const QWidget* window)
+{
+    const std::vector<std::uint32_t> extents =
+        cardinalsOf(connection, native, internAtom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+    if (extents.size() != 4)
+        return std::nullopt;
+    const qreal ratio = window->devicePixelRatio();
+    return QMargins(qRound(extents[0] / ratio), qRound(extents[2] / ratio), qRound(extents[1] / ratio),
+                    qRound(extents[3] / ratio));
+}
+
+// A connection of its own on which the GUI thread can sleep until a property changes: Qt's
+// connection hands every event to Qt's event queue. Opened once, on the display that Qt uses.
+xcb_connection_t* watchingConnection()
+{
+    static xcb_connection_t* const connection = [] {
+        xcb_connection_t* opened = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(opened)) {
+            xcb_disconnect(opened);
+            return static_cast<xcb_connection_t*>(nullptr);
+        }
+        return opened;
+    }();
+    return connection;
+}
+
+void selectPropertyChanges(xcb_connection_t* connection, xcb_window_t window, bool on)
+{
+    const std::uint32_t mask = on ? XCB_EVENT_MASK_PROPERTY_CHANGE : XCB_EVENT_MASK_NO_EVENT;
+    xcb_change_window_attributes(connection, window, XCB_CW_EVENT_MASK, &mask);
+    // A round trip: the selection holds before anyone is asked to change the property.
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+// Sleeps until the connection brings an event or the deadline passes; false then.
+bool awaitEvent(xcb_connection_t* connection, const QDeadlineTimer& deadline)
+{
+    for (;;) {
+        if (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+            std::free(event);
+            return true;
+        }
+        const qint64 left = deadline.remainingTime();
+        if (left <= 0 || xcb_connection_has_error(connection))
+            return false;
+        pollfd socket{xcb_get_file_descriptor(connection), POLLIN, 0};
+        ::poll(&socket, 1, static_cast<int>(left));
+    }
+}
+
+// Where the manager tells the frame only once the window has mapped: centres the window
+// again when it does, once.
+class LateFrame final : public QObject, public QAbstractNativeEventFilter {
+    static constexpr QLatin1StringView objectNameOfWatch{"zokLateFrame"};
+
+public:
+    static void watch(QWidget* window, Desktop& desktop)
+    {
+        if (!window->findChild<QObject*>(objectNameOfWatch, Qt::FindDirectChildrenOnly))
+            new LateFrame(window, desktop);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
+        if (change->window == native_ && change->atom == extentsAtom_ && change->state == XCB_PROPERTY_NEW_VALUE) {
+            // After Qt has seen the change too, which its idea of the frame follows.
+            QMetaObject::invokeMethod(this, &LateFrame::centreAgain, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    LateFrame(QWidget* window, Desktop& desktop)
+        : QObject(window)
+        , window_(window)
+        , desktop_(desktop)
+        , native_(static_cast<xcb_window_t>(window->winId()))
+        , extentsAtom_(internAtom(x11Connection(), "_NET_FRAME_EXTENTS"))
+    {
+        setObjectName(objectNameOfWatch);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    void centreAgain()
+    {
+        const std::optional<QMargins> frame = extentsOf(x11Connection(), native_, window_);
+        if (!frame)
+            return;
+        window_->setGeometry(centredGeometry(desktop_.workArea(), window_->size(), *frame));
+        deleteLater();
+    }
+
+    QWidget* window_;
+    Desktop& desktop_;
+    xcb_window_t native_;
+    xcb_atom_t extentsAtom_;
+};
+
 } // namespace
 
-// _NET_REQUEST_FRAME_EXTENTS: the manager writes _NET_FRAME_EXTENTS (left, right, top,
-// bottom, in X's pixels) into the window before it is mapped. Its answer comes within a few
-// milliseconds; a manager that has not answered in a tenth of a second is taken to put no frame.
-QMargins QtDesktop::frameMargins(QWidget* window)
+// _NET_REQUEST_FRAME_EXTENTS: the manager writes _NET_FRAME_EXTENTS into the window before it
+// is mapped, within a few milliseconds; the GUI thread sleeps on a connection of its own until
+// the property changes.
+std::optional<QMargins> QtDesktop::frameMargins(QWidget* window)
 {
     xcb_connection_t* connection = x11Connection();
-    if (!connection)
-        return {};
+    xcb_connection_t* watching = watchingConnection();
     const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!managerAnswersFrameRequests(connection, request))
-        return {};
+    if (!watching || !managerAnswersFrameRequests(connection, request))
+        return std::nullopt;
     const auto native = static_cast<xcb_window_t>(window->winId());
+    selectPropertyChanges(watching, native, true);
     requestFrameExtents(connection, request, native);
-    const xcb_atom_t extentsAtom = internAtom(connection, "_NET_FRAME_EXTENTS");
-    for (int waited = 0; waited < 100; ++waited) {
-        const std::vector<std::uint32_t> extents = cardinalsOf(connection, native, extentsAtom, XCB_ATOM_CARDINAL);
-        if (extents.size() == 4) {
-            const qreal ratio = window->devicePixelRatio();
-            return QMargins(qRound(extents[0] / ratio), qRound(extents[2] / ratio), qRound(extents[1] / ratio),
-                            qRound(extents[3] / ratio));
-        }
-        QThread::msleep(1);
+    const QDeadlineTimer deadline(longestFrameWait);
+    std::optional<QMargins> frame;
+    do
+        frame = extentsOf(watching, native, window);
+    while (!frame && awaitEvent(watching, deadline));
+    selectPropertyChanges(watching, native, false);
+    while (xcb_generic_event_t* event = xcb_poll_for_event(watching))
+        std::free(event);
+    return frame;
+}
+
+// Placed by the client area, which leaves no doubt about where the frame goes.
+void QtDesktop::centre(QWidget* window)
+{
+    if (!x11Connection()) {
+        window->setGeometry(centredGeometry(workArea(), window->size(), {}));
+        return;
     }
-    return {};
+    const std::optional<QMargins> frame = frameMargins(window);
+    window->setGeometry(centredGeometry(workArea(), window->size(), frame.value_or(QMargins())));
+    if (!frame)
+        LateFrame::watch(window, *this);
 }
 
 } // namespace zok

@@ -10,6 +10,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <vector>
 
 struct xcb_selection_clear_event_t;
 
@@ -36,8 +37,9 @@ private:
 
 class WorkAreaWatch;
 
-class QtDesktop final : public Desktop {
+class QtDesktop final : public Desktop, public QAbstractNativeEventFilter {
 public:
+    // Call once QApplication exists: from then on it follows which window has the keyboard.
     QtDesktop();
     ~QtDesktop() override;
     WorkRect workArea() override;
@@ -47,7 +49,9 @@ public:
     void keepOutOfTaskbar(QWidget* window) override;
     void keepPlacedByProgram(QWidget* window) override;
     void takeBackKeyboard(QWidget* window) override;
-    QMargins frameMargins(QWidget* window) override;  // in frame.cpp
+    void centre(QWidget* window) override;  // in frame.cpp
+    void bringForward(QWidget* window) override;  // in focus.cpp
+    void giveFocusBack(QWidget* window) override;  // in focus.cpp
     std::optional<PointerReading> pointerPosition() override;
     double twipsPerPixelX() override;
     double twipsPerPixelY() override;
@@ -58,22 +62,35 @@ public:
     // Takes back the notification, if one was shown, as the program ends: waits a moment at
     // most for the service to have answered with its id.
     void withdrawNotification();
+    // Follows _NET_ACTIVE_WINDOW.
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    // The frame the window manager puts around the window, asked of it before the window
+    // first maps; none where it does not tell by then.
+    std::optional<QMargins> frameMargins(QWidget* window);
+    // From now on, notes which window has the keyboard (in focus.cpp).
+    void followFocus();
+    void noteFocus(std::uint32_t window);
+
     // The id the notification service gave, once it has answered; 0 where none did.
     std::shared_future<std::uint32_t> notification_;
     // Seen once, for the whole session: the window manager places windows only when they map.
     bool movesIgnored_ = false;
     std::unique_ptr<WorkAreaWatch> watch_;
+    // The windows that had the keyboard, the last one last (X window ids).
+    std::vector<std::uint32_t> focusHistory_;
 };
 
-// Each box carries the given window icon, the program's, as its other windows do.
+// Each box centred by its frame on the work area, as every window of the program, and
+// carrying the program's window icon, as its other windows do.
 class MessageBoxes final : public Dialogs {
 public:
-    explicit MessageBoxes(QIcon windowIcon);
+    MessageBoxes(Desktop& desktop, QIcon windowIcon);
     void message(MessageIcon icon, const QString& caption, const QString& text) override;
 
 private:
+    Desktop& desktop_;
     QIcon windowIcon_;
 };
 

@@ -5,6 +5,7 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -35,8 +36,8 @@ public:
     // screen's size, the monitors, or what docks and panels reserve. One handler at a time;
     // an empty one stops the calls.
     virtual void onWorkAreaChange(std::function<void()> handler) = 0;
-    // Moves the window's upper-left corner there, shows and raises it without activating it;
-    // also where the window manager ignores moves of a shown window.
+    // Moves the window's upper-left corner there and shows it without activating it; also
+    // where the window manager ignores moves of a shown window.
     virtual void placeWindow(QWidget* window, QPoint topLeft) = 0;
     // Keeps place and size and does not activate the window.
     virtual void setAlwaysOnTop(QWidget* window, bool on) = 0;
@@ -49,9 +50,15 @@ public:
     virtual void keepPlacedByProgram(QWidget* window) = 0;
     // Gives the shown window the keyboard again, after another program's window took it.
     virtual void takeBackKeyboard(QWidget* window) = 0;
-    // The frame the window manager puts around a window of the program, asked of it before
-    // the window first maps; none where the manager does not tell.
-    virtual QMargins frameMargins(QWidget* window) = 0;
+    // Centres the window's frame on the work area; call before the window first maps. Where the
+    // window manager tells the frame only once the window has mapped, it is centred again then.
+    virtual void centre(QWidget* window) = 0;
+    // Raises the window and gives it the keyboard, as the user asked for it, also a window that
+    // takes no focus by itself.
+    virtual void bringForward(QWidget* window) = 0;
+    // Gives the keyboard back to the window that had it before this one of the program took it,
+    // when this one has it and the other still shows.
+    virtual void giveFocusBack(QWidget* window) = 0;
     // None when the pointer cannot be read (it is on another screen of the display).
     virtual std::optional<PointerReading> pointerPosition() = 0;
     virtual double twipsPerPixelX() = 0;
@@ -65,6 +72,9 @@ public:
     // Returns at once: nothing waits for the session bus.
     virtual void notify(const QString& summary, const QString& body) = 0;
 };
+
+// The client area of a window of that size whose frame, with those margins, is centred on the area.
+QRect centredGeometry(const WorkRect& area, QSize clientSize, QMargins frame);
 
 enum class MessageIcon { warning = 48, error = 16, information = 64 };
 

@@ -31,6 +31,10 @@
 #                           resizes the screen while zok runs
 #   --two-displays          two Xvfb 1024x768 servers with openbox each, as one user's local
 #                           and remote sessions; DISPLAY is the first, SECOND_DISPLAY the other
+#   --xfce                  Xvfb 1024x768, xfwm4 and xfce4-panel with their default settings
+#                           (a panel at the top, a dock at the bottom), on a bus of their own
+#   --fluxbox               Xvfb 1024x768 and fluxbox with its toolbar at the bottom
+#   --icewm                 Xvfb 1024x768 and icewm with its taskbar at the bottom
 set -euo pipefail
 action=$1
 env_file=$2
@@ -48,7 +52,7 @@ stop_session() {
         done
         rm -f "$env_file"
     fi
-    rm -rf "$files-runtime"
+    rm -rf "$files-runtime" "$files-config" "$files-cache" "$files-home"
 }
 
 # A start never leaves an earlier session of the same file running (ctest --repeat starts again).
@@ -57,7 +61,7 @@ stop_session
 
 case $desktop in
     "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston | --mutter | --kwin \
-        | --i3 | --resizable | --two-displays) ;;
+        | --i3 | --resizable | --two-displays | --xfce | --fluxbox | --icewm) ;;
     *) echo "session.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
 
@@ -316,6 +320,37 @@ start_kwin() {
     wait_until "Xwayland's window manager" wm_ready
 }
 
+# Xfce's window manager and panel with the settings they start with, kept in the session's
+# files, and a session bus for their settings service.
+start_xfce() {
+    local bus
+    export XDG_CONFIG_HOME=$files-config XDG_CACHE_HOME=$files-cache
+    bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+    started+=("${bus##*$'\n'}")
+    export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+    xfwm4 --compositor=off >"$files-xfwm4.log" 2>&1 &
+    started+=("$!")
+    wait_until "window manager" wm_ready
+    xfce4-panel >"$files-panel.log" 2>&1 &
+    started+=("$!")
+    wait_until "work area below the panel" work_area_smaller
+    xprop -root _NET_WORKAREA
+}
+
+# start_manager NAME [OPTION...]: a window manager that keeps its settings in the home folder,
+# with the session's files as its home, and the panel that it draws itself.
+start_manager() {
+    mkdir -p "$files-home"
+    HOME=$files-home "$@" >"$files-$1.log" 2>&1 &
+    started+=("$!")
+    wait_until "window manager" wm_ready
+    wait_until "work area beside its panel" work_area_smaller
+    xprop -root _NET_WORKAREA
+}
+
+# The work area leaves out part of the screen.
+work_area_smaller() { xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= ' && ! work_area_ready '0, 0, 1024, 768,'; }
+
 XVFB_DISPLAY=""
 SECOND_DISPLAY=""
 WESTON_RUNTIME_DIR=""
@@ -390,6 +425,18 @@ CONF
         start_openbox
         SECOND_DISPLAY=$DISPLAY
         DISPLAY=$first_display
+        ;;
+    --xfce)
+        start_server Xvfb -screen 0 1024x768x24
+        start_xfce
+        ;;
+    --fluxbox)
+        start_server Xvfb -screen 0 1024x768x24
+        start_manager fluxbox
+        ;;
+    --icewm)
+        start_server Xvfb -screen 0 1024x768x24
+        start_manager icewm
         ;;
 esac
 

@@ -54,7 +54,7 @@ Bakuhatu::Bakuhatu(Platform& platform)
 
 void Bakuhatu::place()
 {
-    centreNow(this, platform_.desktop);
+    platform_.desktop.centre(this);
 }
 
 // Topmost before it is mapped, so it comes up above every window, a topmost counter included;

@@ -34,7 +34,7 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
-            centreNow(window_, desktop_);
+            desktop_.centre(window_);
             window_->removeEventFilter(this);
             deleteLater();
         }
@@ -51,17 +51,6 @@ private:
 void centreWhenShown(QWidget* window, Desktop& desktop)
 {
     new CentreOnFirstShow(window, desktop);
-}
-
-// The client area is placed, which leaves no doubt about where the frame goes.
-void centreNow(QWidget* window, Desktop& desktop)
-{
-    const WorkRect area = desktop.workArea();
-    const QMargins margins = desktop.frameMargins(window);
-    const QSize frame = window->size().grownBy(margins);
-    const QPoint frameTopLeft(area.left + (area.right - area.left - frame.width()) / 2,
-                              area.top + (area.bottom - area.top - frame.height()) / 2);
-    window->setGeometry(QRect(frameTopLeft + QPoint(margins.left(), margins.top()), window->size()));
 }
 
 } // namespace zok

@@ -15,8 +15,4 @@ void makeFixedDialogWindow(QWidget* window, const QSize& clientSize);
 // window manager is to put around it, before it maps, so that it comes up in its place.
 void centreWhenShown(QWidget* window, Desktop& desktop);
 
-// The same at once, for a window of its final size that is to show later without a moment's
-// delay.
-void centreNow(QWidget* window, Desktop& desktop);
-
 } // namespace zok

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <cmath>
 
@@ -51,7 +52,7 @@ QAccessibleInterface* counterAccessible(const QString&, QObject* object)
 } // namespace
 
 Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
     , sengen_(sengen)
     , platform_(platform)
     , menu_(menu)
@@ -61,7 +62,9 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
     setObjectName(QStringLiteral("tokei"));
     setWindowTitle(QStringLiteral("zok"));
     // The counter is seldom the active window: its tooltips show all the same. It takes the
-    // focus when the user activates it, for its keyboard menu, never when it appears or moves.
+    // focus only from a click on it or when the user asks for the program again, never when it
+    // appears, moves or is raised: until then it tells the window manager that it takes no
+    // input, and it shows without asking for activation.
     setAttribute(Qt::WA_AlwaysShowToolTips);
     setAttribute(Qt::WA_ShowWithoutActivating);
     // The background picture covers every pixel: nothing is filled beneath it first.
@@ -72,6 +75,7 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
     buildCells(twips);
     platform.desktop.keepOutOfTaskbar(this);
     menu.serveCounter(this, *this);
+    connect(&menu, &QMenu::aboutToHide, this, &Tokei::giveFocusBack);
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -212,6 +216,7 @@ void Tokei::jumpAway()
     if (!corner)
         return;
     kaihi_ = kaihiMarker;
+    giveFocusBack();
     moveToCorner(*corner);
     setBackground(1);
 }
@@ -221,12 +226,40 @@ bool Tokei::isAvoiding() const
     return kaihi_ == kaihiMarker;
 }
 
-// Only the right button at home pops up the menu; an avoiding counter offers nothing.
+// A click at home gives the counter the focus, and the right button pops up the menu; an
+// avoiding counter offers nothing.
 void Tokei::mousePressEvent(QMouseEvent* event)
 {
-    if (isAvoiding() || event->button() != Qt::RightButton)
+    if (isAvoiding())
         return;
-    menu_.popup(event->globalPosition().toPoint());
+    takeFocus();
+    if (event->button() == Qt::RightButton)
+        menu_.popup(event->globalPosition().toPoint());
+}
+
+void Tokei::takeFocus()
+{
+    windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    activateWindow();
+}
+
+// The focus the counter took goes back where it was once the menu closes or the counter jumps away.
+void Tokei::giveFocusBack()
+{
+    if (isActiveWindow())
+        platform_.desktop.giveFocusBack(this);
+}
+
+// Having lost the focus, the counter takes none by itself again; its focus mark shows while it
+// has the focus.
+void Tokei::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange) {
+        if (!isActiveWindow() && windowHandle())
+            windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+        update();
+    }
+    QWidget::changeEvent(event);
 }
 
 // The Menu key and Shift+F10 pop the menu up at the counter, under the same rule as the
@@ -291,6 +324,8 @@ void Tokei::paintEvent(QPaintEvent*)
     painter.drawPixmap(0, 0, backdrop(painter.device()->devicePixelRatio()));
     for (const Cell* cell : ltime_)
         cell->paintOn(painter);
+    if (isActiveWindow())
+        paintFocusMark(painter);
 }
 
 // The background and the colon, lit or not, as they stand now: made at first use for each
@@ -312,6 +347,22 @@ const QPixmap& Tokei::backdrop(qreal ratio)
     colon->paintOn(painter);
     painter.end();
     return backdrops_.emplace(key, std::move(picture)).first->second;
+}
+
+// A rectangle of white dots, every other pixel, inside the edge and around the digits, as a
+// focused control shows.
+void Tokei::paintFocusMark(QPainter& painter) const
+{
+    const QRect mark = rect().adjusted(3, 3, -4, -4);
+    painter.setPen(Qt::white);
+    for (int x = mark.left(); x <= mark.right(); x += 2) {
+        painter.drawPoint(x, mark.top());
+        painter.drawPoint(x, mark.bottom());
+    }
+    for (int y = mark.top(); y <= mark.bottom(); y += 2) {
+        painter.drawPoint(mark.left(), y);
+        painter.drawPoint(mark.right(), y);
+    }
 }
 
 void Tokei::setBackground(int index)

@@ -16,6 +16,7 @@
 #include <utility>
 #include <string_view>
 
+class QPainter;
 class QTimer;
 
 namespace zok {
@@ -61,6 +62,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -92,6 +94,9 @@ private:
 
     void buildCells(const Twips& twips);
     void popUpAtCounter();
+    void takeFocus();
+    void giveFocusBack();
+    void paintFocusMark(QPainter& painter) const;
     void moveToCorner(std::string_view corner);
     void followWorkArea();
     void jumpAway();

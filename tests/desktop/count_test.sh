@@ -167,7 +167,10 @@ closing_the_counter_ends_at_once() {
     folder=$(new_program_folder)
     printf '%s\n' "$version" load FALSE LD h > "$folder/zokdata.dat"
     start_count "$folder" "${one_minute[@]}"
-    close_window "$COUNTER"
+    # The counter takes the focus from the user's click only, not from a request to activate it.
+    click "$COUNTER" 10 15
+    wait_active "$COUNTER"
+    xdotool key alt+F4
     wait_exit "$ZOK_PID"
     assert_eq 0 "$ZOK_EXIT" "exit status after closing the counter"
     printf '%s\n' "$version" load FALSE LD h | cmp -s - "$folder/zokdata.dat" || fail "closing the counter wrote the data file"

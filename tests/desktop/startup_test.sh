@@ -18,15 +18,6 @@ wait_any_window() {
     echo "${ids%%$'\n'*}"
 }
 
-# Shows another program's window and gives it the focus.
-focus_other_program() {
-    local other
-    xmessage -name other -center "another program" 2>/dev/null &
-    STARTED_PIDS+=("$!")
-    other=$(wait_window other)
-    activate "$other"
-}
-
 # close_and_wait WINDOW PID: closes the settings window; the process must end with success.
 close_and_wait() {
     close_window "$1"

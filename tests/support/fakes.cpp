@@ -8,7 +8,6 @@ void FakeDesktop::placeWindow(QWidget* window, QPoint topLeft)
 {
     window->move(topLeft);
     window->show();
-    window->raise();
 }
 
 } // namespace zok::test

@@ -47,6 +47,7 @@ public:
     std::vector<std::pair<QWidget*, bool>> attentionCalls;  // the window, and whether it was showing
     std::vector<SentNotification> notifications;
     std::vector<QWidget*> keyboardTakenBack;
+    std::vector<QWidget*> focusGivenBackBy;
 
     WorkRect workArea() override { return area; }
     void onWorkAreaChange(std::function<void()> handler) override { workAreaHandler = std::move(handler); }
@@ -62,7 +63,13 @@ public:
     void keepOutOfTaskbar(QWidget*) override {}
     void keepPlacedByProgram(QWidget*) override {}
     void takeBackKeyboard(QWidget* window) override { keyboardTakenBack.push_back(window); }
-    QMargins frameMargins(QWidget*) override { return frame; }
+    void centre(QWidget* window) override { window->setGeometry(centredGeometry(area, window->size(), frame)); }
+    void bringForward(QWidget* window) override
+    {
+        window->raise();
+        window->activateWindow();
+    }
+    void giveFocusBack(QWidget* window) override { focusGivenBackBy.push_back(window); }
     std::optional<PointerReading> pointerPosition() override
     {
         return pointer ? std::optional(PointerReading{*pointer, pointerOutOfSight}) : std::nullopt;

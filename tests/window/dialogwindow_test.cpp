@@ -54,7 +54,8 @@ TEST(Centring, EachWindowFrameIsCentredOnTheWorkAreaWhenShown)
 // windows do, not the desktop's generic one.
 TEST(MessageBoxesTest, WelcomeBoxCarriesTheProgramIcon)
 {
-    MessageBoxes boxes(programIcon());
+    test::FakeDesktop desktop;
+    MessageBoxes boxes(desktop, programIcon());
     QImage icon;
     QString caption;
     QTimer::singleShot(0, [&] {

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -543,6 +544,42 @@ TEST_F(CounterTest, RightPressWhileAvoidingShowsNoMenu)
     doubleClick(&tokei);
     QTest::mousePress(&tokei, Qt::RightButton);
     EXPECT_FALSE(menu().isVisible());
+}
+
+// The counter takes no focus by itself; a click at home gives it the focus and its mark, and
+// the focus goes back as the menu closes or the counter jumps away, after which it again takes
+// none by itself.
+TEST_F(CounterTest, FocusOnlyFromAClickAndGivenBack)
+{
+    const auto focusMarkShown = [](Tokei& tokei) { return tokei.grab().toImage().pixel(3, 3) == qRgb(255, 255, 255); };
+    const auto takesNoFocusByItself = [](Tokei& tokei) {
+        return tokei.windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
+    };
+    sengen.settings = {false, "LU", "h"};
+    Tokei& tokei = start(0, 5, 0);
+    EXPECT_NE(QApplication::activeWindow(), &tokei);
+    EXPECT_TRUE(takesNoFocusByItself(tokei));
+    EXPECT_FALSE(focusMarkShown(tokei));
+
+    QTest::mouseClick(&tokei, Qt::LeftButton, {}, QPoint(10, 15));
+    QTRY_COMPARE(QApplication::activeWindow(), &tokei);
+    EXPECT_FALSE(takesNoFocusByItself(tokei));
+    EXPECT_TRUE(focusMarkShown(tokei));
+    QTest::keyClick(&tokei, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_TRUE(menu().isVisible());
+    menu().hide();
+    EXPECT_EQ(fake.desktop.focusGivenBackBy, std::vector<QWidget*>{&tokei});
+
+    doubleClick(&tokei);
+    EXPECT_TRUE(tokei.isAvoiding());
+    EXPECT_EQ(fake.desktop.focusGivenBackBy, (std::vector<QWidget*>{&tokei, &tokei}));
+
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &elsewhere);
+    EXPECT_TRUE(takesNoFocusByItself(tokei));
+    EXPECT_FALSE(focusMarkShown(tokei));
 }
 
 TEST_F(CounterTest, ClosingTheCounterEndsAtOnceWithoutSaving)

@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The counter under each window manager: flush in its corner of the work area
+# that the desktop's panels leave, never taking the keyboard by itself (as it appears, avoids
+# and returns), brought forward with the focus by a second start; message boxes and the
+# explosion window centred by their frames, and the explosion window keeping the keyboard
+# when the dead counter is clicked.
+. "$(dirname "$0")/lib.sh"
+
+version="zok ver.1.00"
+
+# Prints the work area as "x y width height".
+work_area() {
+    xprop -root _NET_WORKAREA | sed 's/^.*= //; s/,//g' | cut -d' ' -f1-4
+}
+
+# Prints the client place of a counter flush in the corner of the work area.
+corner_place() {
+    local x y w h
+    read -r x y w h < <(work_area)
+    case $1 in
+        LU) echo "$x $y" ;;
+        RU) echo "$((x + w - 66)) $y" ;;
+        LD) echo "$x $((y + h - 30))" ;;
+        RD) echo "$((x + w - 66)) $((y + h - 30))" ;;
+    esac
+}
+
+# wait_pixel X Y COLOUR WHAT: waits until the screen shows the colour there.
+wait_pixel() {
+    local deadline=$((SECONDS + ZOK_WAIT))
+    until [ "$(pixel "$1" "$2")" = "$3" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "$4: $(pixel "$1" "$2") at $1,$2, not $3"
+        sleep 0.05
+    done
+}
+
+assert_keyboard_not_with() {
+    local active focus
+    active=$(xdotool getactivewindow 2>/dev/null || echo none)
+    focus=$(xdotool getwindowfocus 2>/dev/null || echo none)
+    [ "$active" != "$1" ] && [ "$focus" != "$1" ] || fail "$2: the counter took the focus"
+}
+
+assert_out_of_taskbar() {
+    xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "$2: not out of the taskbar"
+}
+
+# The first start's welcome box and the settings window come up centred by their frames.
+first_start_centred() {
+    local folder box settei
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" start
+    start_zok "$folder"
+    box=$(wait_window zok初起動 "$ZOK_PID")
+    assert_centred "$box"
+    dismiss "$box"
+    settei=$(wait_window zok "$ZOK_PID")
+    assert_centred "$settei"
+}
+
+# The counter shows in its home corner without the focus, which stays with the program the
+# user types in through the avoidance and the return.
+counter_keeps_off_the_keyboard() {
+    local folder settei home away
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load FALSE LU h
+    start_zok "$folder"
+    settei=$(wait_window zok "$ZOK_PID")
+    focus_other_program
+    home=$(corner_place LU)
+    away=$(corner_place LD)
+
+    begin_count "$settei" "${one_minute[@]}"
+    wait_geometry "$COUNTER" "$home 66 30" "counter in its home corner"
+    assert_out_of_taskbar "$COUNTER" "counter"
+    assert_keyboard_not_with "$COUNTER" "as the counter appeared"
+    activate "$OTHER"
+
+    xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 80 1
+    wait_geometry "$COUNTER" "$away 66 30" "counter avoiding downwards"
+    activate "$OTHER"
+    xdotool mousemove 700 100
+    wait_geometry "$COUNTER" "$home 66 30" "counter back home"
+    # The return is the counter's last move: the window manager has handled it once the
+    # counter's place shows it, and a focus it took would show by then.
+    assert_keyboard_with "$OTHER" "after the counter's return"
+    assert_out_of_taskbar "$COUNTER" "counter after its return"
+}
+
+# second_start_brings_the_counter_forward KEY: starting zok again during a count shows a
+# centred refusal, then the counter has the focus with its mark; the key opens its menu, and
+# Escape gives the focus back to the program the user typed in.
+second_start_brings_the_counter_forward() {
+    local key=$1 folder first second box x y
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load FALSE RD h
+    start_count "$folder" "${one_minute[@]}"
+    first=$ZOK_PID
+    wait_geometry "$COUNTER" "$(corner_place RD) 66 30" "counter in its home corner"
+    focus_other_program
+
+    second=$(new_program_folder)
+    start_zok "$second"
+    box=$(wait_window zok "$ZOK_PID")
+    assert_modal "$box"
+    assert_centred "$box"
+    dismiss "$box"
+    wait_active "$COUNTER"
+    assert_keyboard_with "$COUNTER" "after the second start"
+    read -r x y _ < <(client_geometry "$COUNTER")
+    wait_pixel $((x + 3)) $((y + 3)) FFFFFF "focus mark"
+    xdotool key "$key"
+    wait_override_redirect "$first" > /dev/null
+    xdotool key Escape
+    wait_active "$OTHER"
+    assert_keyboard_with "$OTHER" "after the counter's menu closed"
+}
+
+# A count of one minute on a clock that runs at twice the speed, with the counter always on top:
+# the explosion window comes up centred with the keyboard, keeps it when the dead counter is clicked, and Enter ends zok.
+explosion_keeps_the_keyboard() {
+    local folder bakuhatu
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load TRUE RU n
+    FAKETIME="+0 x2" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$(faketime_library) \
+        start_count "$folder" "${one_minute[@]}"
+    wait_geometry "$COUNTER" "$(corner_place RU) 66 30" "counter in its home corner"
+    xprop -id "$COUNTER" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "counter with TRUE not above others"
+    bakuhatu=$(ZOK_WAIT=45 wait_window 爆発!! "$ZOK_PID")
+    assert_centred "$bakuhatu"
+    wait_active "$bakuhatu"
+    click "$COUNTER" 30 15
+    # zok has handled the click once the pointer resting on zokの終了 brings its tooltip, which
+    # an explosion window that has lost the focus would not show.
+    xdotool mousemove --window "$bakuhatu" 60 60 mousemove --window "$bakuhatu" 61 60
+    wait_override_redirect "$ZOK_PID" > /dev/null
+    assert_keyboard_with "$bakuhatu" "after a click on the dead counter"
+    xdotool key Return
+    wait_exit "$ZOK_PID"
+    assert_eq 0 "$ZOK_EXIT" "exit status after the explosion window"
+}
+
+run_case "first start centred" first_start_centred
+run_case "counter keeps off the keyboard" counter_keeps_off_the_keyboard
+run_case "second start brings the counter forward, Shift+F10" second_start_brings_the_counter_forward shift+F10
+run_case "second start brings the counter forward, Menu key" second_start_brings_the_counter_forward Menu
+run_case "explosion window keeps the keyboard" explosion_keeps_the_keyboard
+finish_cases
