@@ -210,7 +210,10 @@ TEST_F(CounterTest, WhatChangedIsRepaintedAndNothingElseIsNeeded)
         if (second == 7)
             fake.desktop.pointer = ScreenPoint{900, 10};
         tickNextSecond(tokei);
-        EXPECT_EQ(onScreen(tokei), inRgb(tokei.grab().toImage()));
+        // The screen first: its events settled (the window's activation, on this platform,
+        // brings the focus mark), a whole new paint is comparable.
+        const QImage shown = onScreen(tokei);
+        EXPECT_EQ(shown, inRgb(tokei.grab().toImage()));
     }
     EXPECT_EQ(counterReading(tokei), "y5 y9 hidden y5 y5");
     EXPECT_EQ(tokei.kaihi(), "");
