@@ -78,6 +78,7 @@ public:
     }
 
     void keepOutOfTaskbar() { skipTaskbar_ = true; }
+    bool above() const { return above_; }
     void askForAttention() { urgent_ = true; }
 
     void setAbove(bool on)
@@ -463,6 +464,16 @@ void QtDesktop::setAlwaysOnTop(QWidget* window, bool on)
     }
     window->winId();
     window->windowHandle()->setFlag(Qt::WindowStaysOnTopHint, on);
+}
+
+// Qt writes the above state from its own flag whenever any flag of the window changes: that
+// flag follows the state first, so that Qt keeps it.
+void QtDesktop::setTakesFocus(QWidget* window, bool takes)
+{
+    QWindow* handle = window->windowHandle();
+    if (x11Connection())
+        handle->setFlag(Qt::WindowStaysOnTopHint, WindowStates::of(window).above());
+    handle->setFlag(Qt::WindowDoesNotAcceptFocus, !takes);
 }
 
 void QtDesktop::keepOutOfTaskbar(QWidget* window)

@@ -104,7 +104,7 @@ void QtDesktop::noteFocus(std::uint32_t window)
 // to this one, and the window may not take the focus by itself.
 void QtDesktop::bringForward(QWidget* window)
 {
-    window->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    setTakesFocus(window, true);
     window->raise();
     xcb_connection_t* connection = x11Connection();
     if (!connection) {

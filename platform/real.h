@@ -52,6 +52,7 @@ public:
     void centre(QWidget* window) override;  // in frame.cpp
     void bringForward(QWidget* window) override;  // in focus.cpp
     void giveFocusBack(QWidget* window) override;  // in focus.cpp
+    void setTakesFocus(QWidget* window, bool takes) override;
     std::optional<PointerReading> pointerPosition() override;
     double twipsPerPixelX() override;
     double twipsPerPixelY() override;

@@ -59,6 +59,9 @@ public:
     // Gives the keyboard back to the window that had it before this one of the program took it,
     // when this one has it and the other still shows.
     virtual void giveFocusBack(QWidget* window) = 0;
+    // Whether the shown window takes the keyboard when the window manager or a click offers it;
+    // its other states (always on top) stay as they are.
+    virtual void setTakesFocus(QWidget* window, bool takes) = 0;
     // None when the pointer cannot be read (it is on another screen of the display).
     virtual std::optional<PointerReading> pointerPosition() = 0;
     virtual double twipsPerPixelX() = 0;

@@ -226,20 +226,25 @@ bool Tokei::isAvoiding() const
     return kaihi_ == kaihiMarker;
 }
 
-// A click at home gives the counter the focus, and the right button pops up the menu; an
-// avoiding counter offers nothing.
+// A click at home gives the counter the focus; the right button pops up the menu, which takes
+// the keyboard itself, so the focus stays where it is. An avoiding counter offers nothing.
 void Tokei::mousePressEvent(QMouseEvent* event)
 {
     if (isAvoiding())
         return;
-    takeFocus();
     if (event->button() == Qt::RightButton)
         menu_.popup(event->globalPosition().toPoint());
+    else
+        takeFocus();
 }
 
 void Tokei::takeFocus()
 {
-    windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, false);
+    // Unmanaged (weston), the counter has no focus to take: asked for, it would pull the
+    // keyboard from under its menu.
+    if (windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
+        return;
+    platform_.desktop.setTakesFocus(this, true);
     activateWindow();
 }
 
@@ -256,7 +261,7 @@ void Tokei::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange) {
         if (!isActiveWindow() && windowHandle())
-            windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, true);
+            platform_.desktop.setTakesFocus(this, false);
         update();
     }
     QWidget::changeEvent(event);

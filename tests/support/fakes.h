@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <ostream>
@@ -70,6 +71,10 @@ public:
         window->activateWindow();
     }
     void giveFocusBack(QWidget* window) override { focusGivenBackBy.push_back(window); }
+    void setTakesFocus(QWidget* window, bool takes) override
+    {
+        window->windowHandle()->setFlag(Qt::WindowDoesNotAcceptFocus, !takes);
+    }
     std::optional<PointerReading> pointerPosition() override
     {
         return pointer ? std::optional(PointerReading{*pointer, pointerOutOfSight}) : std::nullopt;
