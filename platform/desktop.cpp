@@ -348,6 +348,10 @@ bool isXwayland(xcb_connection_t* connection)
             connection, xcb_query_extension(connection, name.size(), name.data()), nullptr));
         if (extension && extension->present)
             return true;
+        // A request of an extension that the server lacks closes the connection.
+        const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
+        if (!randr || !randr->present)
+            return false;
         const Reply<xcb_randr_get_screen_resources_current_reply_t> resources(
             xcb_randr_get_screen_resources_current_reply(
                 connection, xcb_randr_get_screen_resources_current(connection, rootWindow(connection)), nullptr));
