@@ -66,7 +66,7 @@ counter_keeps_off_the_keyboard() {
     write_data_file "$folder" "$version" load FALSE LU h
     start_zok "$folder"
     settei=$(wait_window zok "$ZOK_PID")
-    focus_other_program
+    start_other_window
     home=$(corner_place LU)
     away=$(corner_place LD)
 
@@ -97,7 +97,7 @@ second_start_brings_the_counter_forward() {
     start_count "$folder" "${one_minute[@]}"
     first=$ZOK_PID
     wait_geometry "$COUNTER" "$(corner_place RD) 66 30" "counter in its home corner"
-    focus_other_program
+    start_other_window
 
     second=$(new_program_folder)
     start_zok "$second"

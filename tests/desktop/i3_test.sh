@@ -47,7 +47,7 @@ avoids_and_returns() {
     activate "$OTHER"
     # shellcheck disable=SC2086
     xdotool mousemove $4
-    sleep 1
+    wait_counter_tick
     assert_eq "$(corner_place "$3") 66 30" "$(client_geometry "$COUNTER")" "counter with the pointer in the home quarter"
     # shellcheck disable=SC2086
     xdotool mousemove $5

@@ -351,23 +351,6 @@ dismiss() {
     wait_gone "$1"
 }
 
-# Shows another program's window, gives it the focus and sets OTHER to its id.
-focus_other_program() {
-    xmessage -name other -center "another program" 2>/dev/null &
-    STARTED_PIDS+=("$!")
-    OTHER=$(wait_window other)
-    activate "$OTHER"
-}
-
-# assert_keyboard_with WINDOW WHAT: the window is the active one and has the keyboard focus.
-assert_keyboard_with() {
-    local active focus
-    active=$(xdotool getactivewindow 2>/dev/null || echo none)
-    focus=$(xdotool getwindowfocus 2>/dev/null || echo none)
-    [ "$active" = "$1" ] && [ "$focus" = "$1" ] ||
-        fail "$2: active \"$(caption "$active")\", keyboard with \"$(caption "$focus")\", not with \"$(caption "$1")\""
-}
-
 activate() {
     timeout "$ZOK_WAIT" xdotool windowactivate --sync "$1" ||
         fail "\"$(caption "$1")\" could not be activated"

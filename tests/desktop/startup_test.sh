@@ -114,7 +114,7 @@ second_start_is_refused() {
     start_zok "$first_folder"
     first=$ZOK_PID
     settei=$(wait_window zok "$first")
-    focus_other_program
+    start_other_window
 
     second_folder=$(new_program_folder)
     write_data_file "$second_folder" "${version[@]}" damaged

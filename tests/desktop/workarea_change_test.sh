@@ -79,7 +79,7 @@ resize_while_avoiding() {
     assert_keyboard_with "$OTHER" "after the screen shrank"
     # The home quarter of 800 x 570 begins at 400, 285.
     xdotool mousemove 500 300
-    sleep 1
+    wait_counter_tick
     assert_eq "0 540 66 30" "$(client_geometry "$COUNTER")" "counter with the pointer in the home quarter"
     xdotool mousemove 300 300
     wait_geometry "$COUNTER" "734 540 66 30" "counter back home in the smaller screen"
