@@ -297,8 +297,14 @@ wait_window() {
     local caption=$1 pid=${2:-} ids
     local search=(--all --onlyvisible)
     [ -z "$pid" ] || search+=(--pid "$pid")
-    ids=$(timeout "$ZOK_WAIT" xdotool search --sync "${search[@]}" --name "^$(regex_literal "$caption")\$" 2>/dev/null) ||
-        fail "no window captioned \"$caption\"${pid:+ of process $pid} within ${ZOK_WAIT}s; visible: $(visible_captions "$pid")"
+    local deadline=$((SECONDS + ZOK_WAIT))
+    # A search fails at once when a window it looks at goes meanwhile (a box just closed), so
+    # it is asked again until the time is up.
+    until ids=$(timeout "$ZOK_WAIT" xdotool search --sync "${search[@]}" --name "^$(regex_literal "$caption")\$" 2>/dev/null); do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "no window captioned \"$caption\"${pid:+ of process $pid} within ${ZOK_WAIT}s; visible: $(visible_captions "$pid")"
+        sleep 0.05
+    done
     echo "${ids%%$'\n'*}"
 }
 
