@@ -122,11 +122,10 @@ explosion_keeps_the_keyboard() {
     local folder bakuhatu
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load TRUE RU n
-    FAKETIME="+0 x2" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$(faketime_library) \
-        start_count "$folder" "${one_minute[@]}"
-    wait_geometry "$COUNTER" "$(corner_place RU) 66 30" "counter in its home corner"
+    count_to_zero_across_midnight "$folder"
+    bakuhatu=$BAKUHATU
+    wait_geometry "$COUNTER" "$(corner_place RU) 66 30" "dead counter in its home corner"
     xprop -id "$COUNTER" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "counter with TRUE not above others"
-    bakuhatu=$(ZOK_WAIT=45 wait_window 爆発!! "$ZOK_PID")
     assert_centred "$bakuhatu"
     wait_active "$bakuhatu"
     click "$COUNTER" 30 15

@@ -508,18 +508,33 @@ assert_data_file() {
     fi
 }
 
-# assert_centred WINDOW: the window's frame (its client area and the window manager's frame
-# extents) is centred on the work area within two pixels.
-assert_centred() {
-    local x y w h left right top bottom area_x area_y area_w area_h off_x off_y
+# centre_offset WINDOW: prints twice the distance "X Y" between the centre of the window's
+# frame (its client area and the window manager's frame extents) and the work area's.
+centre_offset() {
+    local x y w h left right top bottom area_x area_y area_w area_h
     read -r x y w h < <(client_geometry "$1")
     read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/^.*= //; s/,//g')
     read -r area_x area_y area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/^.*= //; s/,//g')
-    # Twice the distance between the frame's centre and the work area's.
-    off_x=$((2 * (x - left) + left + w + right - 2 * area_x - area_w))
-    off_y=$((2 * (y - top) + top + h + bottom - 2 * area_y - area_h))
-    [ "${off_x#-}" -le 4 ] && [ "${off_y#-}" -le 4 ] ||
-        fail "\"$(caption "$1")\" has its frame $((off_x / 2)), $((off_y / 2)) off the work area's centre"
+    echo "$((2 * (x - left) + left + w + right - 2 * area_x - area_w)) $((2 * (y - top) + top + h + bottom - 2 * area_y - area_h))"
+}
+
+is_centred() {
+    local off_x off_y
+    read -r off_x off_y < <(centre_offset "$1")
+    [ "${off_x#-}" -le 4 ] && [ "${off_y#-}" -le 4 ]
+}
+
+# assert_centred WINDOW: the window's frame comes to be centred on the work area within two
+# pixels (a window manager that tells its frame only after mapping has the program move it).
+assert_centred() {
+    local deadline=$((SECONDS + ZOK_WAIT)) off_x off_y
+    until is_centred "$1"; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            read -r off_x off_y < <(centre_offset "$1")
+            fail "\"$(caption "$1")\" has its frame $((off_x / 2)), $((off_y / 2)) off the work area's centre"
+        fi
+        sleep 0.05
+    done
 }
 
 # Prints the ids of the visible override-redirect windows (popup menus, tooltips) of process PID.

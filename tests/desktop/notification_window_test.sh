@@ -22,10 +22,7 @@ explosion_keeps_keyboard() {
     start_notification_service --window
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load FALSE LU n
-    # The clock runs twice as fast: a tick still sees each second, and zero comes in 30 s.
-    FAKETIME="+0 x2" FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$(faketime_library) \
-        start_count "$folder" "${one_minute[@]}"
-    ZOK_WAIT=45 wait_window 爆発!! "$ZOK_PID" > /dev/null
+    count_to_zero_across_midnight "$folder"
     wait_until "notification window with the keyboard" grep -q '^FocusIn' "$NOTIFICATION_FOCUS"
     wait_until "explosion window active again" explosion_active
     as_user key Return

@@ -9,20 +9,21 @@
 
 version="zok ver.1.00"
 
-# Waits for the copy on the display to end; sets OUTCOME to what went wrong with it, if
-# anything: a window shown while it ends (a box), a status other than 0, or a hang (then it
-# is killed).
+# outcome_of DISPLAY PID WINDOW: waits for the copy on the display to end; sets OUTCOME to
+# what went wrong with it, if anything: a window other than its settings window WINDOW shown
+# while it ends (a box), a status other than 0, or a hang (then it is killed).
 outcome_of() {
-    local display=$1 pid=$2 deadline=$((SECONDS + ZOK_WAIT)) status=0
+    local display=$1 pid=$2 window=$3 deadline=$((SECONDS + ZOK_WAIT)) status=0 others
     OUTCOME=""
     while running "$pid"; do
+        others=$(DISPLAY=$display visible_windows "$pid" | grep -vx "$window" || true)
         if [ "$SECONDS" -ge "$deadline" ]; then
             OUTCOME=hang
-        elif DISPLAY=$display xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && running "$pid"; then
+        elif [ -n "$others" ] && running "$pid"; then
             OUTCOME="error: a window while it ends: $(DISPLAY=$display visible_captions "$pid")"
         fi
         if [ -n "$OUTCOME" ]; then
-            kill -9 "$pid"
+            kill -9 "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
             return
         fi
@@ -55,7 +56,7 @@ closed_together() {
             DISPLAY=$SECOND_DISPLAY xdotool key --clearmodifiers alt+F4 &
             wait "$keys" "$!"
         fi
-        for copy in "$DISPLAY $first" "$SECOND_DISPLAY $second"; do
+        for copy in "$DISPLAY $first $first_window" "$SECOND_DISPLAY $second $second_window"; do
             outcome_of ${copy}
             case $OUTCOME in
                 hang) hangs=$((hangs + 1)) ;;

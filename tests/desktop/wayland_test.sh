@@ -76,6 +76,14 @@ pointer_on() {
     xdotool getmouselocation | grep -q "window:$(($1))\$"
 }
 
+# pointer_moved_onto WINDOW X Y: the pointer moves to X Y, a pixel aside and back as a hand
+# moves it, until Xwayland sees it on the window: a compositor busy mapping may let the
+# first motion go by without telling Xwayland.
+pointer_moved_onto() {
+    as_user mousemove $(($2 - 1)) "$3" mousemove "$2" "$3"
+    pointer_on "$1"
+}
+
 # Always on top, the counter shows in its home corner above the terminal without taking the
 # keyboard; then the corner commands of its menu (a right click on it) move it to each corner.
 corners_above_native_window() {
@@ -110,8 +118,7 @@ returns_from_native_window() {
     start_count "$folder" "${one_minute[@]}"
     wait_counter_at "958 738" "counter at home in the lower right"
     give_terminal_the_keyboard
-    as_user mousemove 990 752
-    wait_until "pointer on the counter" pointer_on "$COUNTER"
+    wait_until "pointer on the counter" pointer_moved_onto "$COUNTER" 990 752
     as_user click --repeat 2 --delay 80 1
     wait_counter_at "0 738" "counter avoiding to the lower left"
     wait_counter_at "958 738" "counter home with the pointer out of sight"
