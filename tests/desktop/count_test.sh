@@ -48,7 +48,7 @@ avoids() {
     start_count "$folder" "${one_minute[@]}"
     home_place=$(client_geometry "$COUNTER")
 
-    xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 80 1
+    double_click_counter
     wait_geometry "$COUNTER" "$away 66 30" "counter avoiding from $home by $mode"
     # shellcheck disable=SC2086
     xdotool mousemove $inside

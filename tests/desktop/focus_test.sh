@@ -76,7 +76,7 @@ counter_keeps_off_the_keyboard() {
     assert_keyboard_not_with "$COUNTER" "as the counter appeared"
     activate "$OTHER"
 
-    xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 80 1
+    double_click_counter
     wait_geometry "$COUNTER" "$away 66 30" "counter avoiding downwards"
     activate "$OTHER"
     xdotool mousemove 700 100

@@ -42,7 +42,7 @@ appears_in_home_corner() {
 # away, out of it sends it home, and the keyboard stays with the other window.
 avoids_and_returns() {
     start_over_other_window "$1" "$2"
-    xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 80 1
+    double_click_counter
     wait_geometry "$COUNTER" "$(corner_place "$3") 66 30" "counter avoiding from $1"
     activate "$OTHER"
     # shellcheck disable=SC2086

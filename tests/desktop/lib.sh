@@ -207,14 +207,21 @@ wait_geometry() {
     done
 }
 
+# The counter's second digit is lit in yellow or red: it has been painted since it mapped.
+counter_painted() {
+    local x y lit
+    read -r x y _ < <(client_geometry "$COUNTER")
+    lit=$(pixel $((x + 18 + 10)) $((y + 6 + 3)))
+    [ "$lit" = FFFF00 ] || [ "$lit" = FF0000 ]
+}
+
 # The counter counts one minute: before its first tick it shows a yellow 01:00, and once
 # the clock's second has turned, a red 00:59. Either way the second digit lights segment b
 # in the band's colour and the first digit, a 0, leaves its middle bar unlit.
 assert_counts_one_minute() {
-    local x y lit
+    local x y
     read -r x y _ < <(client_geometry "$COUNTER")
-    lit=$(pixel $((x + 18 + 10)) $((y + 6 + 3)))
-    [ "$lit" = FFFF00 ] || [ "$lit" = FF0000 ] || fail "second digit of a one-minute count lit in $lit"
+    counter_painted || fail "second digit of a one-minute count lit in $(pixel $((x + 18 + 10)) $((y + 6 + 3)))"
     assert_eq 808080 "$(pixel $((x + 5 + 5)) $((y + 6 + 8)))" "unlit middle bar of the 0"
 }
 
@@ -231,6 +238,13 @@ counter_picture_is_not() {
 # each second: a tick has come since the call, and it has seen the pointer where it is now.
 wait_counter_tick() {
     wait_until "change of the counter's picture" counter_picture_is_not "$(counter_picture)"
+}
+
+# double_click_counter: double-clicks the middle of the counter. The clicks go in one burst: a
+# pause between them, which a busy machine can stretch past the double-click time, would
+# make two single clicks of them.
+double_click_counter() {
+    xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 1 1
 }
 
 # popup: right-clicks the counter and waits for its menu.
@@ -448,6 +462,7 @@ count_to_zero_across_midnight() {
     # shellcheck disable=SC2046
     start_zok "$folder" $(fake_clock_env) "$@"
     begin_count "$(wait_window zok "$ZOK_PID")" "${one_minute[@]}"
+    wait_until "first paint of the counter" counter_painted
     assert_counts_one_minute
     for second in $(seq 59); do
         picture=$(counter_picture)

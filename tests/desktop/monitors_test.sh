@@ -56,7 +56,7 @@ corners_in() {
 # sends the counter to LU; it stays while the pointer is at INSIDE and goes home once it is
 # at OUTSIDE ("X Y" each).
 returns_when_the_pointer_leaves() {
-    xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 80 1
+    double_click_counter
     # shellcheck disable=SC2086
     wait_geometry "$COUNTER" "$(corner_place LU $1) 66 30" "counter avoiding to LU of the work area $1"
     # shellcheck disable=SC2086

@@ -26,7 +26,7 @@ assert_stays() {
 avoid_from_home() {
     local w h
     read -r _ _ w h <<< "$1"
-    xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 80 1
+    double_click_counter
     wait_geometry "$COUNTER" "0 0 $w $h" "counter avoiding to the upper left"
 }
 

@@ -63,14 +63,6 @@ assert_counter_not_active() {
     [ "$(xdotool getactivewindow 2>/dev/null)" != "$COUNTER" ] || fail "the counter is the active window $1"
 }
 
-# The counter's second digit is lit: it has been painted since it mapped.
-counter_painted() {
-    local x y lit
-    read -r x y _ < <(client_geometry "$COUNTER")
-    lit=$(pixel $((x + 18 + 10)) $((y + 6 + 3)))
-    [ "$lit" = FFFF00 ] || [ "$lit" = FF0000 ]
-}
-
 # Xwayland sees the pointer on the window.
 pointer_on() {
     xdotool getmouselocation | grep -q "window:$(($1))\$"
@@ -119,7 +111,7 @@ returns_from_native_window() {
     wait_counter_at "958 738" "counter at home in the lower right"
     give_terminal_the_keyboard
     wait_until "pointer on the counter" pointer_moved_onto "$COUNTER" 990 752
-    as_user click --repeat 2 --delay 80 1
+    as_user click --repeat 2 --delay 1 1
     wait_counter_at "0 738" "counter avoiding to the lower left"
     wait_counter_at "958 738" "counter home with the pointer out of sight"
     wait_counter_at "0 738" "counter away again, the pointer on it"

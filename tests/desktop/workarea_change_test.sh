@@ -70,7 +70,7 @@ resize_while_avoiding() {
     start_count_over_other_window RD w
     start_panel
     wait_geometry "$COUNTER" "958 708 66 30" "counter above the panel that came"
-    xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 80 1
+    double_click_counter
     wait_geometry "$COUNTER" "0 708 66 30" "counter avoiding to the lower left"
     xdotool mousemove 700 500
     activate "$OTHER"
