@@ -35,7 +35,7 @@ struct TickInput {
     // Read only as desktopReadingsNeeded says.
     WorkRect workArea;
     std::optional<PointerReading> pointer;  // none when it cannot be read
-    bool pointerOnCounter = false;          // where the pointer reading is
+    bool pointerOnCounter = false;          // whether that reading lies on the counter
 };
 
 // A move of the counter that the tick asks for once the colon and background are shown.

@@ -403,7 +403,8 @@ TickInput Tokei::tickInput()
     }
     if (needed.pointer) {
         input.pointer = platform_.desktop.pointerPosition();
-        input.pointerOnCounter = input.pointer && frameGeometry().contains(input.pointer->point.x, input.pointer->point.y);
+        input.pointerOnCounter =
+            input.pointer && frameGeometry().contains(input.pointer->point.x, input.pointer->point.y);
     }
     return input;
 }
