@@ -7,6 +7,11 @@ int backgroundIndex(int seconds, bool avoiding)
     return 2 * (seconds % 2) + (avoiding ? 1 : 0);
 }
 
+DesktopReadings desktopReadingsNeeded(const CountState& state, bool avoiding)
+{
+    return {avoiding, avoiding || state.returnWatch.lookingAfterReturn()};
+}
+
 namespace {
 
 // In the last second the next tick waits for the clock's second to turn, so that the
@@ -15,69 +20,61 @@ namespace {
 constexpr Hms lastSecond{0, 0, 1};
 constexpr int boundaryMargin = 2;
 
-void returnCheck(ReturnWatch& watch, TickWindow& window)
+// An unreadable pointer only postpones the return; the zero test still runs.
+CounterMove returnCheck(ReturnWatch& watch, const TickInput& input)
 {
-    const WorkRect work = window.queryWorkArea();
-    // An unreadable pointer only postpones the return; the zero test still runs.
-    const std::optional<PointerReading> pointer = window.pointerPosition();
-    if (!pointer)
-        return;
-    if (watch.whileAvoiding(window.homeCorner(), work, *pointer) == ReturnWatch::Step::goHome)
-        window.returnHome();
+    if (!input.pointer)
+        return CounterMove::stay;
+    return watch.whileAvoiding(input.homeCorner, input.workArea, *input.pointer) == ReturnWatch::Step::goHome
+               ? CounterMove::home
+               : CounterMove::stay;
 }
 
 // Only after a return that could not see the pointer.
-void lookAfterReturn(ReturnWatch& watch, TickWindow& window)
+CounterMove lookAfterReturn(ReturnWatch& watch, const TickInput& input)
 {
-    const std::optional<PointerReading> pointer = window.pointerPosition();
-    if (!pointer)
-        return;
-    const bool onCounter = !pointer->outOfSight && window.pointerOnCounter(pointer->point);
-    if (watch.atHome(*pointer, onCounter) == ReturnWatch::Step::avoidAgain)
-        window.avoidAgain();
-}
-
-void detonate(TickWindow& window)
-{
-    window.stopTimer();
-    if (window.statusWindowOpen())
-        window.closeStatusWindow();
-    window.disableInput();
-    window.beep();
-    window.showExplosion();
-    window.saveSettings();
+    if (!input.pointer)
+        return CounterMove::stay;
+    const bool onCounter = !input.pointer->outOfSight && input.pointerOnCounter;
+    return watch.atHome(*input.pointer, onCounter) == ReturnWatch::Step::avoidAgain ? CounterMove::avoidAgain
+                                                                                      : CounterMove::stay;
 }
 
 } // namespace
 
-void countdownTick(CountState& state, Hms& kibaku, Hms& nokori, TickWindow& window)
+TickResult countdownTick(const TickInput& input)
 {
-    const ClockReading reading = window.readClock();
-    const std::optional<int> shift = detonationShift({state.lasttime, state.utcOffset}, reading);
+    TickResult result;
+    result.count = input.count;
+    result.kibaku = input.kibaku;
+    const ClockReading& reading = input.clock;
+    const std::optional<int> shift = detonationShift({input.count.lasttime, input.count.utcOffset}, reading);
     if (!shift) {
-        window.endForClockChange();
-        return;
+        result.endForClockChange = true;
+        return result;
     }
-    kibaku = shifted(kibaku, *shift);
-    state.lasttime = reading.time;
-    state.utcOffset = reading.utcOffset;
-    window.showClockTooltips(reading.time);
-    nokori = remainingDifference(kibaku, state.lasttime);
-    state.band = bandOf(nokori.h, nokori.m);
-    window.drawDigits(state.band, nokori);
-    if (window.statusWindowOpen())
-        window.refreshStatusWindow(state.band, nokori, state.lasttime);
-    window.showColonAndBackground(nokori.s % 2 == 0, backgroundIndex(nokori.s, window.avoiding()));
-    if (window.avoiding())
-        returnCheck(state.returnWatch, window);
-    else if (state.returnWatch.lookingAfterReturn())
-        lookAfterReturn(state.returnWatch, window);
-    if (nokori == Hms{})
-        detonate(window);
-    else if (nokori == lastSecond) {
-        window.aimNextTick(1000 - reading.millisecond + boundaryMargin);
-        window.readyExplosion();
+    CountState& count = result.count;
+    result.kibaku = shifted(input.kibaku, *shift);
+    count.lasttime = reading.time;
+    count.utcOffset = reading.utcOffset;
+    result.tooltipTime = reading.time;
+    result.nokori = remainingDifference(result.kibaku, count.lasttime);
+    count.band = bandOf(result.nokori.h, result.nokori.m);
+    result.refreshStatusWindow = input.statusWindowOpen;
+    result.colonShown = result.nokori.s % 2 == 0;
+    result.background = backgroundIndex(result.nokori.s, input.avoiding);
+    if (input.avoiding)
+        result.move = returnCheck(count.returnWatch, input);
+    else if (count.returnWatch.lookingAfterReturn())
+        result.move = lookAfterReturn(count.returnWatch, input);
+    if (result.nokori == Hms{}) {
+        result.detonate = true;
+        result.closeStatusWindow = input.statusWindowOpen;
+    } else if (result.nokori == lastSecond) {
+        result.aimNextTick = 1000 - reading.millisecond + boundaryMargin;
+        result.readyExplosion = true;
     }
+    return result;
 }
 
 } // namespace zok

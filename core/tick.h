@@ -8,44 +8,6 @@
 
 namespace zok {
 
-// What the countdown tick does to the windows; the counter implements it.
-class TickWindow {
-public:
-    virtual ~TickWindow() = default;
-
-    virtual ClockReading readClock() = 0;
-    // Tells the user the clock was changed and ends the process.
-    virtual void endForClockChange() = 0;
-    virtual void showClockTooltips(Hms time) = 0;
-    virtual void drawDigits(Band band, Hms nokori) = 0;
-    virtual bool statusWindowOpen() = 0;
-    virtual void refreshStatusWindow(Band band, Hms nokori, Hms lasttime) = 0;
-    virtual void showColonAndBackground(bool colonShown, int background) = 0;
-
-    virtual bool avoiding() = 0;
-    virtual std::string_view homeCorner() = 0;
-    virtual WorkRect queryWorkArea() = 0;
-    // None when the pointer cannot be read.
-    virtual std::optional<PointerReading> pointerPosition() = 0;
-    // Home corner's move, marker cleared, plain background.
-    virtual void returnHome() = 0;
-    virtual bool pointerOnCounter(ScreenPoint pointer) = 0;
-    // The avoidance table's move again, as a double-click makes it.
-    virtual void avoidAgain() = 0;
-
-    // The next tick comes after the given time instead of the usual interval, once.
-    virtual void aimNextTick(int milliseconds) = 0;
-    // The last second: the explosion window is made ready where it is to show, so that zero
-    // has only to show it.
-    virtual void readyExplosion() = 0;
-    virtual void stopTimer() = 0;
-    virtual void closeStatusWindow() = 0;
-    virtual void disableInput() = 0;
-    virtual void beep() = 0;
-    virtual void showExplosion() = 0;
-    virtual void saveSettings() = 0;
-};
-
 // State the counter keeps between ticks.
 struct CountState {
     Hms lasttime;
@@ -54,9 +16,66 @@ struct CountState {
     ReturnWatch returnWatch;
 };
 
-// One 300 ms tick of the count, on one reading of the clock. nokori is rewritten; kibaku
-// moves only with a change of the UTC offset (summer time).
-void countdownTick(CountState& state, Hms& kibaku, Hms& nokori, TickWindow& window);
+// Which readings of the desktop a tick needs: the work area and the pointer while the counter
+// avoids, the pointer alone while it looks for the pointer after a return that could not see it.
+struct DesktopReadings {
+    bool workArea = false;
+    bool pointer = false;
+};
+DesktopReadings desktopReadingsNeeded(const CountState& state, bool avoiding);
+
+// What the counter knows at a tick: one reading of the clock, its own state and that of its windows.
+struct TickInput {
+    ClockReading clock;
+    Hms kibaku;
+    CountState count;
+    bool avoiding = false;
+    std::string_view homeCorner;
+    bool statusWindowOpen = false;
+    // Read only as desktopReadingsNeeded says.
+    WorkRect workArea;
+    std::optional<PointerReading> pointer;  // none when it cannot be read
+    bool pointerOnCounter = false;          // whether that reading lies on the counter
+};
+
+// A move of the counter that the tick asks for once the colon and background are shown.
+enum class CounterMove {
+    stay,
+    home,        // the home corner's move, marker cleared, plain background
+    avoidAgain,  // the avoidance table's move again, as a double-click makes it
+};
+
+// What the tick shows and does. The counter carries it out in the order of the fields; after a
+// clock change nothing but endForClockChange applies.
+struct TickResult {
+    // Tell the user the clock was changed and end the process; no more ticks.
+    bool endForClockChange = false;
+
+    // The state after the tick. kibaku moves only with a change of the UTC offset (summer time).
+    CountState count;
+    Hms kibaku;
+    Hms nokori;  // drawn in count.band
+
+    Hms tooltipTime;
+    bool refreshStatusWindow = false;  // with count.band, nokori and count.lasttime
+    bool colonShown = false;
+    int background = 0;
+    CounterMove move = CounterMove::stay;
+
+    // The last second: the next tick comes after this many milliseconds instead of the usual
+    // interval, once, and the explosion window is made ready where it is to show, so that zero
+    // has only to show it.
+    std::optional<int> aimNextTick;
+    bool readyExplosion = false;
+
+    // Zero: stop the timer, close the status window if closeStatusWindow, disable input, beep,
+    // show the explosion, save the settings.
+    bool detonate = false;
+    bool closeStatusWindow = false;
+};
+
+// One 300 ms tick of the count.
+TickResult countdownTick(const TickInput& input);
 
 // The background for a remaining second and the avoidance state.
 int backgroundIndex(int seconds, bool avoiding);

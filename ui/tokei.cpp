@@ -146,7 +146,7 @@ void Tokei::tick()
         timer1_->setTimerType(Qt::CoarseTimer);
         timer1_->start(tickInterval);
     }
-    countdownTick(count_, sengen_.kibaku, sengen_.nokori, *this);
+    carryOut(countdownTick(tickInput()));
 }
 
 void Tokei::LUmove()
@@ -386,9 +386,60 @@ QString Tokei::accessibleText() const
     return QStringLiteral("残り時間 %1 %2").arg(QString(shown, std::size(shown)), bandColourName(count_.band));
 }
 
-ClockReading Tokei::readClock()
+// One reading of the clock, and of the desktop only as far as the tick needs it.
+TickInput Tokei::tickInput()
 {
-    return platform_.clock.now();
+    TickInput input;
+    input.clock = platform_.clock.now();
+    input.kibaku = sengen_.kibaku;
+    input.count = count_;
+    input.avoiding = isAvoiding();
+    input.homeCorner = sengen_.settings.ichi;
+    input.statusWindowOpen = statusWindow_.statusWindowOpen();
+    const DesktopReadings needed = desktopReadingsNeeded(count_, input.avoiding);
+    if (needed.workArea) {
+        workrect_ = platform_.desktop.workArea();
+        input.workArea = workrect_;
+    }
+    if (needed.pointer) {
+        input.pointer = platform_.desktop.pointerPosition();
+        input.pointerOnCounter =
+            input.pointer && frameGeometry().contains(input.pointer->point.x, input.pointer->point.y);
+    }
+    return input;
+}
+
+void Tokei::carryOut(const TickResult& result)
+{
+    if (result.endForClockChange) {
+        endForClockChange();
+        return;
+    }
+    count_ = result.count;
+    sengen_.kibaku = result.kibaku;
+    sengen_.nokori = result.nokori;
+    // Only kept: the text is worked out when a tooltip is asked for.
+    tooltipTime_ = result.tooltipTime;
+    drawDigits(count_.band, result.nokori);
+    if (result.refreshStatusWindow)
+        statusWindow_.refreshStatusWindow(count_.band, result.nokori, count_.lasttime);
+    showColonAndBackground(result.colonShown, result.background);
+    switch (result.move) {
+    case CounterMove::stay:
+        break;
+    case CounterMove::home:
+        returnHome();
+        break;
+    case CounterMove::avoidAgain:
+        jumpAway();
+        break;
+    }
+    if (result.aimNextTick)
+        aimNextTick(*result.aimNextTick);
+    if (result.readyExplosion)
+        explosion_->place();
+    if (result.detonate)
+        detonate(result.closeStatusWindow);
 }
 
 // No tick may run while the message is up: the next one would fail the same check again.
@@ -398,12 +449,6 @@ void Tokei::endForClockChange()
     platform_.dialogs.message(MessageIcon::error, QStringLiteral("カウントエラー"),
                               QStringLiteral("カウント中にシステム時刻を変更したので終了します"));
     platform_.end.now(0);
-}
-
-// Only kept: the text is worked out when a tooltip is asked for.
-void Tokei::showClockTooltips(Hms time)
-{
-    tooltipTime_ = time;
 }
 
 // Two ticks in three find the second unchanged: nothing is drawn again.
@@ -422,16 +467,6 @@ void Tokei::drawDigits(Band band, Hms nokori)
     announceAccessibleName(this, [this] { return accessibleText(); }, announcedName_);
 }
 
-bool Tokei::statusWindowOpen()
-{
-    return statusWindow_.statusWindowOpen();
-}
-
-void Tokei::refreshStatusWindow(Band band, Hms nokori, Hms lasttime)
-{
-    statusWindow_.refreshStatusWindow(band, nokori, lasttime);
-}
-
 void Tokei::showColonAndBackground(bool colonShown, int background)
 {
     if (colonLit_ != colonShown) {
@@ -439,37 +474,6 @@ void Tokei::showColonAndBackground(bool colonShown, int background)
         update();
     }
     setBackground(background);
-}
-
-bool Tokei::avoiding()
-{
-    return isAvoiding();
-}
-
-std::string_view Tokei::homeCorner()
-{
-    return sengen_.settings.ichi;
-}
-
-WorkRect Tokei::queryWorkArea()
-{
-    workrect_ = platform_.desktop.workArea();
-    return workrect_;
-}
-
-std::optional<PointerReading> Tokei::pointerPosition()
-{
-    return platform_.desktop.pointerPosition();
-}
-
-bool Tokei::pointerOnCounter(ScreenPoint pointer)
-{
-    return frameGeometry().contains(pointer.x, pointer.y);
-}
-
-void Tokei::avoidAgain()
-{
-    jumpAway();
 }
 
 void Tokei::returnHome()
@@ -485,38 +489,15 @@ void Tokei::aimNextTick(int milliseconds)
     timer1_->start(milliseconds);
 }
 
-void Tokei::readyExplosion()
-{
-    explosion_->place();
-}
-
-void Tokei::stopTimer()
+// The counter stays where it is, disabled, under the explosion window.
+void Tokei::detonate(bool closeStatusWindow)
 {
     timer1_->stop();
-}
-
-void Tokei::closeStatusWindow()
-{
-    statusWindow_.closeStatusWindow();
-}
-
-void Tokei::disableInput()
-{
+    if (closeStatusWindow)
+        statusWindow_.closeStatusWindow();
     setEnabled(false);
-}
-
-void Tokei::beep()
-{
     platform_.desktop.beep();
-}
-
-void Tokei::showExplosion()
-{
     explosion_->explode();
-}
-
-void Tokei::saveSettings()
-{
     sengen_.SaveData();
 }
 

@@ -30,7 +30,7 @@ struct Platform;
 // The counter: a borderless 66 x 30 window in a corner of the work area that shows the
 // remaining time and runs the countdown tick every 300 ms. It starts from the duration it is
 // given and takes over the popup menu, through which the status window is reached.
-class Tokei final : public QWidget, public CounterPlacement, private TickWindow {
+class Tokei final : public QWidget, public CounterPlacement {
     Q_OBJECT
 public:
     Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu);
@@ -68,29 +68,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // The countdown tick's view of the windows.
-    ClockReading readClock() override;
-    void endForClockChange() override;
-    void showClockTooltips(Hms time) override;
-    void drawDigits(Band band, Hms nokori) override;
-    bool statusWindowOpen() override;
-    void refreshStatusWindow(Band band, Hms nokori, Hms lasttime) override;
-    void showColonAndBackground(bool colonShown, int background) override;
-    bool avoiding() override;
-    std::string_view homeCorner() override;
-    WorkRect queryWorkArea() override;
-    std::optional<PointerReading> pointerPosition() override;
-    void returnHome() override;
-    bool pointerOnCounter(ScreenPoint pointer) override;
-    void avoidAgain() override;
-    void aimNextTick(int milliseconds) override;
-    void readyExplosion() override;
-    void stopTimer() override;
-    void closeStatusWindow() override;
-    void disableInput() override;
-    void beep() override;
-    void showExplosion() override;
-    void saveSettings() override;
+    // The countdown tick: what the counter reads for it, and the carrying out of its result.
+    TickInput tickInput();
+    void carryOut(const TickResult& result);
+    void endForClockChange();
+    void drawDigits(Band band, Hms nokori);
+    void showColonAndBackground(bool colonShown, int background);
+    void returnHome();
+    void aimNextTick(int milliseconds);
+    void detonate(bool closeStatusWindow);
 
     void buildCells(const Twips& twips);
     void popUpAtCounter();

@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <deque>
 #include <string>
-#include <vector>
 
 namespace zok {
 namespace {
@@ -15,111 +12,56 @@ Hms hms(int h, int m, int s)
     return {std::uint8_t(h), std::uint8_t(m), std::uint8_t(s)};
 }
 
-// Records what the tick asks of the windows, in order.
-class RecordingWindow final : public TickWindow {
-public:
-    std::deque<ClockReading> readings;  // one per clock read; the last one repeats
-    bool statusOpen = false;
-    bool isAvoiding = false;
+// A count of kibaku whose previous tick read lasttime, home "LU" in a 1024 x 738 work area.
+TickInput countTo(Hms kibaku, Hms lasttime, int utcOffset = 0)
+{
+    TickInput input;
+    input.kibaku = kibaku;
+    input.count.lasttime = lasttime;
+    input.count.utcOffset = utcOffset;
+    input.homeCorner = "LU";
+    input.workArea = {0, 0, 1024, 738};
+    return input;
+}
+
+TickResult tickAt(TickInput input, Hms now, int utcOffset = 0, int millisecond = 0)
+{
+    input.clock = {now, utcOffset, millisecond};
+    return countdownTick(input);
+}
+
+// A counter that reads the desktop as the tick asks and carries its results over to the next
+// tick. It stands at 0,0, 66 x 30 when at home.
+struct Counter {
+    TickInput input = countTo(hms(10, 0, 0), hms(9, 0, 0));
     std::optional<ScreenPoint> pointer = ScreenPoint{0, 0};
     bool pointerOutOfSight = false;
-    WorkRect counter{0, 0, 66, 30};  // where the counter stands, right and bottom exclusive
-    std::vector<std::string> calls;
-    Band drawnBand = Band::R;
-    Hms drawn;
-    Hms tooltip;
-    int aimedAt = -1;
-    bool colonShown = false;
-    int background = -1;
+    int pointerReads = 0;
 
-    ClockReading readClock() override
+    TickResult tick()
     {
-        calls.push_back("readClock");
-        const ClockReading reading = readings.front();
-        if (readings.size() > 1)
-            readings.pop_front();
-        return reading;
-    }
-    void endForClockChange() override { calls.push_back("endForClockChange"); }
-    void showClockTooltips(Hms time) override
-    {
-        calls.push_back("tooltips");
-        tooltip = time;
-    }
-    void drawDigits(Band band, Hms nokori) override
-    {
-        calls.push_back("draw");
-        drawnBand = band;
-        drawn = nokori;
-    }
-    bool statusWindowOpen() override { return statusOpen; }
-    void refreshStatusWindow(Band, Hms, Hms) override { calls.push_back("refreshStatus"); }
-    void showColonAndBackground(bool shown, int index) override
-    {
-        calls.push_back("blink");
-        colonShown = shown;
-        background = index;
-    }
-    bool avoiding() override { return isAvoiding; }
-    std::string_view homeCorner() override { return "LU"; }
-    WorkRect queryWorkArea() override
-    {
-        calls.push_back("workArea");
-        return {0, 0, 1024, 738};
-    }
-    std::optional<PointerReading> pointerPosition() override
-    {
-        calls.push_back("pointer");
-        return pointer ? std::optional(PointerReading{*pointer, pointerOutOfSight}) : std::nullopt;
-    }
-    void returnHome() override
-    {
-        calls.push_back("returnHome");
-        isAvoiding = false;
-    }
-    bool pointerOnCounter(ScreenPoint p) override
-    {
-        return p.x >= counter.left && p.x < counter.right && p.y >= counter.top && p.y < counter.bottom;
-    }
-    void avoidAgain() override
-    {
-        calls.push_back("avoidAgain");
-        isAvoiding = true;
-    }
-    void aimNextTick(int milliseconds) override
-    {
-        calls.push_back("aim");
-        aimedAt = milliseconds;
-    }
-    void readyExplosion() override { calls.push_back("ready"); }
-    void stopTimer() override { calls.push_back("stopTimer"); }
-    void closeStatusWindow() override { calls.push_back("closeStatus"); }
-    void disableInput() override { calls.push_back("disable"); }
-    void beep() override { calls.push_back("beep"); }
-    void showExplosion() override { calls.push_back("explosion"); }
-    void saveSettings() override { calls.push_back("save"); }
-
-    bool called(const std::string& name) const
-    {
-        return std::find(calls.begin(), calls.end(), name) != calls.end();
+        const DesktopReadings needed = desktopReadingsNeeded(input.count, input.avoiding);
+        input.pointer.reset();
+        input.pointerOnCounter = false;
+        if (needed.pointer && pointer) {
+            ++pointerReads;
+            input.pointer = PointerReading{*pointer, pointerOutOfSight};
+            input.pointerOnCounter = !input.avoiding && pointer->x >= 0 && pointer->x < 66 && pointer->y >= 0 &&
+                                     pointer->y < 30;
+        }
+        input.clock = {input.count.lasttime};
+        const TickResult result = countdownTick(input);
+        input.count = result.count;
+        input.kibaku = result.kibaku;
+        if (result.move == CounterMove::home)
+            input.avoiding = false;
+        else if (result.move == CounterMove::avoidAgain)
+            input.avoiding = true;
+        return result;
     }
 };
 
-struct Count {
-    CountState state;
-    Hms kibaku;
-    Hms nokori;
-    RecordingWindow window;
-
-    void tickAt(Hms now, int utcOffset = 0)
-    {
-        window.readings = {{now, utcOffset}};
-        window.calls.clear();
-        countdownTick(state, kibaku, nokori, window);
-    }
-};
-
-TEST(Tick, ClockChangeEndsBeforeAnythingIsDrawn)
+TEST(Tick, ClockChangeEndsTheCountAndChangesNothing)
 {
     struct Case {
         Hms last;
@@ -129,76 +71,84 @@ TEST(Tick, ClockChangeEndsBeforeAnythingIsDrawn)
         {hms(12, 0, 0), hms(12, 0, 2), true},   {hms(12, 0, 0), hms(11, 59, 59), true},
         {hms(0, 0, 0), hms(23, 59, 59), true},  {hms(12, 0, 0), hms(12, 0, 1), false},
         {hms(12, 0, 0), hms(12, 0, 0), false},  {hms(23, 59, 59), hms(0, 0, 0), false},
+        // Midnight is let through only as the next second, like any other second.
         {hms(15, 30, 0), hms(0, 0, 0), true},
     };
     for (const Case& c : cases) {
-        Count count;
-        count.kibaku = hms(13, 0, 0);
-        count.state.lasttime = c.last;
-        count.tickAt(c.now);
-        EXPECT_EQ(count.window.called("endForClockChange"), c.ends);
-        EXPECT_EQ(count.window.called("draw"), !c.ends);
+        SCOPED_TRACE(timeText(c.last) + " to " + timeText(c.now));
+        TickInput input = countTo(hms(13, 0, 0), c.last);
+        input.statusWindowOpen = true;
+        const TickResult result = tickAt(input, c.now);
+        EXPECT_EQ(result.endForClockChange, c.ends);
+        EXPECT_EQ(result.refreshStatusWindow, !c.ends);
         if (c.ends) {
-            EXPECT_EQ(count.state.lasttime, c.last) << "lasttime must not move on a clock change";
+            EXPECT_EQ(result.count.lasttime, c.last) << "lasttime must not move on a clock change";
+            EXPECT_EQ(result.kibaku, hms(13, 0, 0));
         }
     }
 }
 
-TEST(Tick, StepsRunInTheirOrder)
+// The tooltip, lasttime and the remaining time all come from the one reading.
+TEST(Tick, ATickShowsTheReadingAndWhatRemains)
 {
-    Count count;
-    count.kibaku = hms(10, 0, 0);
-    count.state.lasttime = hms(9, 0, 0);
-    count.window.statusOpen = true;
-    count.tickAt(hms(9, 0, 1));
-    const std::vector<std::string> expected{"readClock", "tooltips", "draw", "refreshStatus", "blink"};
-    EXPECT_EQ(count.window.calls, expected);
-    EXPECT_EQ(count.state.lasttime, hms(9, 0, 1));
-    EXPECT_EQ(count.window.tooltip, hms(9, 0, 1));
-    EXPECT_EQ(count.nokori, hms(0, 59, 59));
-    EXPECT_EQ(count.state.band, Band::Y);
-    EXPECT_FALSE(count.window.colonShown);  // 59 is odd
-    EXPECT_EQ(count.window.background, 2);
+    TickInput input = countTo(hms(10, 0, 0), hms(9, 0, 0));
+    input.statusWindowOpen = true;
+    const TickResult result = tickAt(input, hms(9, 0, 1));
+    EXPECT_FALSE(result.endForClockChange);
+    EXPECT_EQ(result.count.lasttime, hms(9, 0, 1));
+    EXPECT_EQ(result.tooltipTime, hms(9, 0, 1));
+    EXPECT_EQ(result.nokori, hms(0, 59, 59));
+    EXPECT_EQ(result.count.band, Band::Y);
+    EXPECT_TRUE(result.refreshStatusWindow);
+    EXPECT_FALSE(result.colonShown);  // 59 is odd
+    EXPECT_EQ(result.background, 2);
+    EXPECT_EQ(result.move, CounterMove::stay);
+    EXPECT_FALSE(result.aimNextTick);
+    EXPECT_FALSE(result.readyExplosion);
+    EXPECT_FALSE(result.detonate);
 }
 
-// The check, lasttime, the tooltip and the remaining time all come from one reading.
-TEST(Tick, OneReadingServesTheWholeTick)
+// The band follows the hours and minutes; the colon shows on even seconds; the background takes
+// a thick edge on odd seconds and a black ground while avoiding.
+TEST(Tick, BandColonAndBackgroundFollowTheRemainingTime)
 {
-    Count count;
-    count.kibaku = hms(10, 0, 0);
-    count.state.lasttime = hms(9, 0, 0);
-    count.window.readings = {{hms(9, 0, 1)}, {hms(9, 0, 2)}};
-    countdownTick(count.state, count.kibaku, count.nokori, count.window);
-    EXPECT_EQ(count.state.lasttime, hms(9, 0, 1));
-    EXPECT_EQ(count.window.tooltip, hms(9, 0, 1));
-    EXPECT_EQ(count.nokori, hms(0, 59, 59));
-    EXPECT_EQ(std::count(count.window.calls.begin(), count.window.calls.end(), "readClock"), 1)
-        << "the clock is read once a tick";
+    struct Case {
+        Hms remaining;
+        bool avoiding;
+        Band band;
+        bool colon;
+        int background;
+    } cases[] = {
+        {hms(1, 0, 0), false, Band::G, true, 0},   {hms(0, 59, 59), false, Band::Y, false, 2},
+        {hms(0, 1, 0), false, Band::Y, true, 0},   {hms(0, 0, 59), false, Band::R, false, 2},
+        {hms(0, 0, 0), false, Band::R, true, 0},   {hms(23, 59, 59), false, Band::G, false, 2},
+        {hms(0, 0, 30), true, Band::R, true, 1},   {hms(0, 0, 31), true, Band::R, false, 3},
+    };
+    const Hms now = hms(12, 0, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(timeText(c.remaining) + (c.avoiding ? " avoiding" : ""));
+        TickInput input = countTo(shifted(now, secondsOfDay(c.remaining)), now);
+        input.avoiding = c.avoiding;
+        input.pointer = PointerReading{{0, 0}};
+        const TickResult result = tickAt(input, now);
+        EXPECT_EQ(result.nokori, c.remaining);
+        EXPECT_EQ(result.count.band, c.band);
+        EXPECT_EQ(result.colonShown, c.colon);
+        EXPECT_EQ(result.background, c.background);
+    }
 }
 
 TEST(Tick, MidnightPassesAndTheCountKeepsFalling)
 {
-    Count count;
-    count.kibaku = hms(0, 0, 30);
-    count.state.lasttime = hms(23, 59, 58);
-    count.tickAt(hms(23, 59, 59));
-    EXPECT_EQ(count.nokori, hms(0, 0, 31));
-    count.tickAt(hms(0, 0, 0));
-    EXPECT_EQ(count.nokori, hms(0, 0, 30));
-    count.tickAt(hms(0, 0, 1));
-    EXPECT_EQ(count.nokori, hms(0, 0, 29));
-    EXPECT_FALSE(count.window.called("endForClockChange"));
-}
-
-// Midnight is let through only as the next second, like any other second.
-TEST(Tick, AJumpLandingOnMidnightIsAClockChange)
-{
-    Count count;
-    count.kibaku = hms(0, 10, 0);
-    count.state.lasttime = hms(15, 0, 0);
-    count.tickAt(hms(0, 0, 0));
-    EXPECT_TRUE(count.window.called("endForClockChange"));
-    EXPECT_FALSE(count.window.called("draw"));
+    TickInput input = countTo(hms(0, 0, 30), hms(23, 59, 58));
+    const std::pair<Hms, Hms> ticks[] = {
+        {hms(23, 59, 59), hms(0, 0, 31)}, {hms(0, 0, 0), hms(0, 0, 30)}, {hms(0, 0, 1), hms(0, 0, 29)}};
+    for (const auto& [now, remaining] : ticks) {
+        const TickResult result = tickAt(input, now);
+        EXPECT_FALSE(result.endForClockChange) << timeText(now);
+        EXPECT_EQ(result.nokori, remaining) << timeText(now);
+        input.count = result.count;
+    }
 }
 
 // Summer time ends at 03:00 CEST (UTC+2), which becomes 02:00 CET (UTC+1), and begins at 02:00
@@ -218,7 +168,7 @@ TEST(Tick, SummerTimeChangesMoveTheDetonationTimeWithTheClock)
     } cases[] = {
         {"autumn, the second after", {hms(2, 59, 59), cest}, {hms(2, 0, 0), cet}, hms(3, 0, 29), hms(2, 0, 29),
          hms(0, 0, 29)},
-        {"autumn, the same second", {hms(2, 59, 59), cest}, {hms(2, 59, 59) , cest}, hms(3, 0, 29), hms(3, 0, 29),
+        {"autumn, the same second", {hms(2, 59, 59), cest}, {hms(2, 59, 59), cest}, hms(3, 0, 29), hms(3, 0, 29),
          hms(0, 0, 30)},
         {"spring, the second after", {hms(1, 59, 59), cet}, {hms(3, 0, 0), cest}, hms(2, 0, 29), hms(3, 0, 29),
          hms(0, 0, 29)},
@@ -227,80 +177,102 @@ TEST(Tick, SummerTimeChangesMoveTheDetonationTimeWithTheClock)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Count count;
-        count.kibaku = c.kibaku;
-        count.state.lasttime = c.last.time;
-        count.state.utcOffset = c.last.utcOffset;
-        count.tickAt(c.now.time, c.now.utcOffset);
-        EXPECT_FALSE(count.window.called("endForClockChange"));
-        EXPECT_EQ(count.kibaku, c.movedKibaku);
-        EXPECT_EQ(count.nokori, c.nokori);
-        EXPECT_EQ(count.state.lasttime, c.now.time);
-        EXPECT_EQ(count.state.utcOffset, c.now.utcOffset);
+        const TickResult result =
+            tickAt(countTo(c.kibaku, c.last.time, c.last.utcOffset), c.now.time, c.now.utcOffset);
+        EXPECT_FALSE(result.endForClockChange);
+        EXPECT_EQ(result.kibaku, c.movedKibaku);
+        EXPECT_EQ(result.nokori, c.nokori);
+        EXPECT_EQ(result.count.lasttime, c.now.time);
+        EXPECT_EQ(result.count.utcOffset, c.now.utcOffset);
     }
 }
 
 // A change of the offset together with a jump of the clock itself is a clock change.
 TEST(Tick, AnOffsetChangeWithAJumpOfTheClockEnds)
 {
-    Count count;
-    count.kibaku = hms(3, 10, 0);
-    count.state.lasttime = hms(2, 59, 59);
-    count.state.utcOffset = 7200;
-    count.tickAt(hms(2, 0, 5), 3600);
-    EXPECT_TRUE(count.window.called("endForClockChange"));
-    EXPECT_EQ(count.kibaku, hms(3, 10, 0));
+    const TickResult result = tickAt(countTo(hms(3, 10, 0), hms(2, 59, 59), 7200), hms(2, 0, 5), 3600);
+    EXPECT_TRUE(result.endForClockChange);
+    EXPECT_EQ(result.kibaku, hms(3, 10, 0));
 }
 
-TEST(Tick, ZeroDetonatesInItsOrderAfterDrawingRedZero)
+// Zero detonates after showing red 00:00 with the colon; the status window is refreshed and
+// closed only when it is open. An unreadable pointer postpones the return but never the
+// detonation.
+TEST(Tick, ZeroDetonates)
 {
-    Count count;
-    count.kibaku = hms(21, 10, 9);
-    count.state.lasttime = hms(21, 10, 8);
-    count.window.statusOpen = true;
-    count.tickAt(hms(21, 10, 9));
-    const std::vector<std::string> expected{"readClock", "tooltips",    "draw",    "refreshStatus",
-                                            "blink",     "stopTimer",   "closeStatus", "disable", "beep",
-                                            "explosion", "save"};
-    EXPECT_EQ(count.window.calls, expected);
-    EXPECT_EQ(count.window.drawnBand, Band::R);
-    EXPECT_EQ(count.window.drawn, hms(0, 0, 0));
-    EXPECT_TRUE(count.window.colonShown);
-    EXPECT_EQ(count.window.background, 0);
+    struct Case {
+        const char* name;
+        Hms now;
+        bool statusOpen;
+        bool avoiding;
+        bool detonates;
+        int background;
+    } cases[] = {
+        {"zero, status open", hms(21, 10, 9), true, false, true, 0},
+        {"zero, status closed", hms(21, 10, 9), false, false, true, 0},
+        {"zero, avoiding, pointer unreadable", hms(21, 10, 9), false, true, true, 1},
+        {"a second before, status open", hms(21, 10, 8), true, false, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TickInput input = countTo(hms(21, 10, 9), c.now);
+        input.statusWindowOpen = c.statusOpen;
+        input.avoiding = c.avoiding;
+        const TickResult result = tickAt(input, c.now);
+        EXPECT_EQ(result.detonate, c.detonates);
+        EXPECT_EQ(result.refreshStatusWindow, c.statusOpen);
+        EXPECT_EQ(result.closeStatusWindow, c.statusOpen && c.detonates);
+        EXPECT_EQ(result.move, CounterMove::stay);
+        EXPECT_EQ(result.background, c.background);
+        if (c.detonates) {
+            EXPECT_EQ(result.nokori, hms(0, 0, 0));
+            EXPECT_EQ(result.count.band, Band::R);
+            EXPECT_TRUE(result.colonShown);
+        }
+    }
 }
 
-TEST(Tick, ClosedStatusWindowIsNeitherRefreshedNorClosed)
+// Only the tick that finds one second left waits for the clock's next second, whatever the
+// phase of the ticks within the second, and readies the explosion window meanwhile.
+TEST(Tick, TheLastSecondAimsTheNextTickAtTheTurnOfTheSecond)
 {
-    Count count;
-    count.kibaku = hms(21, 10, 9);
-    count.state.lasttime = hms(21, 10, 8);
-    count.tickAt(hms(21, 10, 9));
-    EXPECT_FALSE(count.window.called("refreshStatus"));
-    EXPECT_FALSE(count.window.called("closeStatus"));
-    EXPECT_TRUE(count.window.called("explosion"));
+    struct Case {
+        Hms now;
+        int millisecond;
+        std::optional<int> aimedAt;  // none: the usual interval
+    } cases[] = {
+        {hms(21, 10, 8), 100, 902},         {hms(21, 10, 8), 500, 502}, {hms(21, 10, 8), 900, 102},
+        {hms(21, 10, 7), 500, std::nullopt}, {hms(21, 10, 9), 500, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(timeText(c.now) + "." + std::to_string(c.millisecond));
+        const TickResult result = tickAt(countTo(hms(21, 10, 9), c.now), c.now, 0, c.millisecond);
+        EXPECT_EQ(result.aimNextTick, c.aimedAt);
+        EXPECT_EQ(result.readyExplosion, c.aimedAt.has_value());
+    }
 }
 
 TEST(Tick, AvoidingCounterReturnsOnceThePointerLeavesTheHomeQuarter)
 {
-    Count count;
-    count.kibaku = hms(10, 0, 0);
-    count.state.lasttime = hms(9, 0, 0);
-    count.window.isAvoiding = true;
-    count.window.pointer = ScreenPoint{512, 369};
-    count.tickAt(hms(9, 0, 0));
-    EXPECT_EQ(count.window.background, 1);
-    EXPECT_FALSE(count.window.called("returnHome"));
-    count.window.pointer = ScreenPoint{513, 10};
-    count.tickAt(hms(9, 0, 1));
-    EXPECT_EQ(count.window.background, 3);  // set before the return check
-    EXPECT_TRUE(count.window.called("returnHome"));
+    TickInput input = countTo(hms(10, 0, 0), hms(9, 0, 0));
+    input.avoiding = true;
+    input.pointer = PointerReading{{512, 369}};
+    TickResult result = tickAt(input, hms(9, 0, 0));
+    EXPECT_EQ(result.background, 1);
+    EXPECT_EQ(result.move, CounterMove::stay);
+
+    input.count = result.count;
+    input.pointer = PointerReading{{513, 10}};
+    result = tickAt(input, hms(9, 0, 1));
+    EXPECT_EQ(result.background, 3);  // shown before the move home, which shows the plain one
+    EXPECT_EQ(result.move, CounterMove::home);
 }
 
 // Where the display sees the pointer only over its own windows (Xwayland), the counter goes
 // home after a while without sight of the pointer, and away again when it then finds the
-// pointer on itself. Home "LU", the counter there at 0,0 66 x 30. Each reading is one tick:
-// i seen in the home quarter, o seen outside it, c seen on the counter at home, u out of
-// sight (last seen in the home quarter), x unreadable. Each outcome: H home, A away again.
+// pointer on itself. Each reading is one tick: i seen in the home quarter, o seen outside it,
+// c seen on the counter at home, u out of sight (last seen in the home quarter), x unreadable.
+// Each outcome: H home, A away again.
 TEST(Tick, ReturnRuleWithThePointerInAndOutOfSight)
 {
     struct Case {
@@ -321,59 +293,41 @@ TEST(Tick, ReturnRuleWithThePointerInAndOutOfSight)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.readings);
-        Count count;
-        count.kibaku = hms(10, 0, 0);
-        count.state.lasttime = hms(9, 0, 0);
-        count.window.isAvoiding = true;
+        Counter counter;
+        counter.input.avoiding = true;
         std::string outcomes;
         for (const char* reading = c.readings; *reading; ++reading) {
-            count.window.pointerOutOfSight = *reading == 'u';
-            count.window.pointer = *reading == 'x'   ? std::nullopt
-                                   : *reading == 'o' ? std::optional(ScreenPoint{600, 500})
-                                   : *reading == 'c' ? std::optional(ScreenPoint{10, 10})
-                                                     : std::optional(ScreenPoint{300, 300});
-            count.tickAt(count.state.lasttime);
-            outcomes += count.window.called("returnHome") ? 'H' : count.window.called("avoidAgain") ? 'A' : '.';
+            counter.pointerOutOfSight = *reading == 'u';
+            counter.pointer = *reading == 'x'   ? std::nullopt
+                              : *reading == 'o' ? std::optional(ScreenPoint{600, 500})
+                              : *reading == 'c' ? std::optional(ScreenPoint{10, 10})
+                                                : std::optional(ScreenPoint{300, 300});
+            const CounterMove move = counter.tick().move;
+            outcomes += move == CounterMove::home ? 'H' : move == CounterMove::avoidAgain ? 'A' : '.';
         }
         EXPECT_EQ(outcomes, c.outcomes);
     }
 }
 
-// An unreadable pointer postpones the return but never the detonation.
-TEST(Tick, UnreadablePointerAtZeroStillDetonates)
+// At home the desktop is left alone but for the pointer in the few ticks after an unseen return.
+TEST(Tick, TheDesktopIsReadOnlyWhileAvoidingOrLookingForThePointer)
 {
-    Count count;
-    count.kibaku = hms(21, 10, 9);
-    count.state.lasttime = hms(21, 10, 8);
-    count.window.isAvoiding = true;
-    count.window.pointer = std::nullopt;
-    count.tickAt(hms(21, 10, 9));
-    EXPECT_FALSE(count.window.called("returnHome"));
-    EXPECT_TRUE(count.window.called("explosion"));
-    EXPECT_EQ(count.window.background, 1);
-}
+    Counter counter;
+    counter.tick();
+    counter.tick();
+    EXPECT_EQ(counter.pointerReads, 0);
+    EXPECT_FALSE(desktopReadingsNeeded(counter.input.count, false).workArea);
+    EXPECT_TRUE(desktopReadingsNeeded(counter.input.count, true).workArea);
 
-// Only the tick that finds one second left waits for the clock's next second, whatever the
-// phase of the ticks within the second, and readies the explosion window meanwhile.
-TEST(Tick, TheLastSecondAimsTheNextTickAtTheTurnOfTheSecond)
-{
-    struct Case {
-        Hms now;
-        int millisecond;
-        int aimedAt;  // -1: the usual interval
-    } cases[] = {
-        {hms(21, 10, 8), 100, 902}, {hms(21, 10, 8), 500, 502}, {hms(21, 10, 8), 900, 102},
-        {hms(21, 10, 7), 500, -1},  {hms(21, 10, 9), 500, -1},
-    };
-    for (const Case& c : cases) {
-        Count count;
-        count.kibaku = hms(21, 10, 9);
-        count.state.lasttime = c.now;
-        count.window.readings = {{c.now, 0, c.millisecond}};
-        countdownTick(count.state, count.kibaku, count.nokori, count.window);
-        EXPECT_EQ(count.window.aimedAt, c.aimedAt) << timeText(c.now) << "." << c.millisecond;
-        EXPECT_EQ(count.window.called("ready"), c.aimedAt != -1) << timeText(c.now) << "." << c.millisecond;
+    counter.input.avoiding = true;
+    counter.pointerOutOfSight = true;
+    while (counter.tick().move != CounterMove::home) {
     }
+    EXPECT_FALSE(desktopReadingsNeeded(counter.input.count, false).workArea);
+    counter.pointerReads = 0;
+    for (int i = 0; i < ReturnWatch::lookAfterReturn + 2; ++i)
+        counter.tick();
+    EXPECT_EQ(counter.pointerReads, ReturnWatch::lookAfterReturn);
 }
 
 TEST(Background, ThinAndThickEdgeAtHomeYellowFrameAndBlackWhileAvoiding)
