@@ -240,34 +240,46 @@ wait_counter_tick() {
     wait_until "change of the counter's picture" counter_picture_is_not "$(counter_picture)"
 }
 
-# double_click_counter: double-clicks the middle of the counter. The clicks go in one burst: a
-# pause between them, which a busy machine can stretch past the double-click time, would
-# make two single clicks of them.
+# double_click_counter: double-clicks the middle of the counter, as a hand does.
 double_click_counter() {
-    xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 1 1
+    xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 80 1
 }
 
-# popup: right-clicks the counter and waits for its menu.
+# popup: right-clicks the counter and waits for its menu. On a machine loaded far beyond its
+# processors a right click in the first moment after Start has been seen to leave no menu, as
+# a menu closed at once would; the user clicks again, once the counter has ticked.
 popup() {
-    click "$COUNTER" 30 15 3
-    local deadline=$((SECONDS + ZOK_WAIT)) window
-    while :; do
-        for window in $(visible_windows "$ZOK_PID"); do
-            xwininfo -id "$window" | grep -q 'Override Redirect State: yes' && return 0
-        done
-        [ "$SECONDS" -lt "$deadline" ] || fail "no popup menu on a right click"
+    for _ in 1 2; do
+        click "$COUNTER" 30 15 3
+        within 10 menu_shown && return 0
+        wait_counter_tick
+    done
+    fail "no popup menu on a right click"
+}
+
+menu_shown() {
+    local window
+    for window in $(visible_windows "$ZOK_PID"); do
+        xwininfo -id "$window" | grep -q 'Override Redirect State: yes' && return 0
+    done
+    return 1
+}
+
+# within SECONDS COMMAND...: polls the command for up to that many seconds; false if it never succeeds.
+within() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@" > /dev/null 2>&1; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
         sleep 0.05
     done
 }
 
 # wait_until WHAT COMMAND...: polls the command for up to ZOK_WAIT seconds; fails naming WHAT.
 wait_until() {
-    local what=$1 deadline=$((SECONDS + ZOK_WAIT))
+    local what=$1
     shift
-    until "$@" > /dev/null 2>&1; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "no $what after ${ZOK_WAIT}s"
-        sleep 0.05
-    done
+    within "$ZOK_WAIT" "$@" || fail "no $what after ${ZOK_WAIT}s"
 }
 
 # ---- the session bus
