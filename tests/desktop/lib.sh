@@ -587,10 +587,10 @@ wait_override_redirect() {
 
 # ---- another program's window
 
-# start_other_window: shows a window of another program, as the user's own work, gives it
-# the keyboard and sets OTHER.
+# start_other_window: shows a window of another program in the middle of the screen, clear of
+# the corners, as the user's own work, gives it the keyboard and sets OTHER.
 start_other_window() {
-    xmessage -title "other window" "the user's work" >"$CASE_DIR/other.log" 2>&1 &
+    xmessage -center -title "other window" "the user's work" >"$CASE_DIR/other.log" 2>&1 &
     STARTED_PIDS+=("$!")
     OTHER=$(wait_window "other window") || fail "$(cat "$CASE_DIR/other.log")"
     activate "$OTHER"
