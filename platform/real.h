@@ -29,7 +29,6 @@ bool x11DisplayOpens();
 class SystemClock final : public Clock {
 public:
     ClockReading now() override;
-    QString text() override;
 
 private:
     long long zoneLookedAt_ = -1;  // the second of the last look at the time zone
