@@ -1,12 +1,15 @@
 #include "platform/real.h"
 
-#include <QDateTime>
-
 #include <ctime>
 
 namespace zok {
 
-#if defined(Q_OS_UNIX)
+// The digit rows need hour, minute and second whatever the locale's own
+// time format is (12-hour forms included), so the form is fixed.
+QString Clock::text()
+{
+    return QString::fromStdString(timeText(now().time));
+}
 
 // One reading of the real-time clock, converted once. The time zone is looked at again once a
 // second rather than at every reading: it seldom changes, and looking reads the zone's file.
@@ -23,26 +26,6 @@ ClockReading SystemClock::now()
     return {{static_cast<std::uint8_t>(local.tm_hour), static_cast<std::uint8_t>(local.tm_min),
              static_cast<std::uint8_t>(local.tm_sec)},
             static_cast<int>(local.tm_gmtoff), static_cast<int>(now.tv_nsec / 1'000'000)};
-}
-
-#else
-
-ClockReading SystemClock::now()
-{
-    const QDateTime local = QDateTime::currentDateTime();
-    const QTime t = local.time();
-    return {{static_cast<std::uint8_t>(t.hour()), static_cast<std::uint8_t>(t.minute()),
-             static_cast<std::uint8_t>(t.second())},
-            local.offsetFromUtc(), t.msec()};
-}
-
-#endif
-
-// The digit rows need hour, minute and second whatever the locale's own
-// time format is (12-hour forms included), so the form is fixed.
-QString SystemClock::text()
-{
-    return QString::fromStdString(timeText(now().time));
 }
 
 } // namespace zok

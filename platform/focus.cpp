@@ -13,8 +13,7 @@ namespace {
 
 xcb_atom_t activeWindowAtom(xcb_connection_t* connection)
 {
-    static const xcb_atom_t atom = internAtom(connection, "_NET_ACTIVE_WINDOW");
-    return atom;
+    return internAtoms(connection, {"_NET_ACTIVE_WINDOW"})[0];
 }
 
 std::uint32_t activeWindow(xcb_connection_t* connection)

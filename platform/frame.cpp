@@ -27,17 +27,31 @@ namespace {
 // once the window maps, if at all.
 constexpr int longestFrameWait = 100;
 
+struct FrameAtoms {
+    xcb_atom_t supported;
+    xcb_atom_t request;
+    xcb_atom_t extents;
+};
+
+// The server's atoms serve every connection to it, the watching one too.
+FrameAtoms frameAtoms(xcb_connection_t* connection)
+{
+    const auto [supported, request, extents] =
+        internAtoms(connection, {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"});
+    return {supported, request, extents};
+}
+
 std::vector<std::uint32_t> cardinalsOf(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                                        xcb_atom_t type)
 {
     return propertyValues(connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), type);
 }
 
-bool managerAnswersFrameRequests(xcb_connection_t* connection, xcb_atom_t request)
+bool managerAnswersFrameRequests(xcb_connection_t* connection, const FrameAtoms& atoms)
 {
     const std::vector<std::uint32_t> supported =
-        cardinalsOf(connection, rootWindow(connection), internAtom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
-    return std::find(supported.begin(), supported.end(), request) != supported.end();
+        cardinalsOf(connection, rootWindow(connection), atoms.supported, XCB_ATOM_ATOM);
+    return std::find(supported.begin(), supported.end(), atoms.request) != supported.end();
 }
 
 void requestFrameExtents(xcb_connection_t* connection, xcb_atom_t request, xcb_window_t window)
@@ -54,10 +68,10 @@ void requestFrameExtents(xcb_connection_t* connection, xcb_atom_t request, xcb_w
 }
 
 // _NET_FRAME_EXTENTS (left, right, top, bottom, in X's pixels) as margins in the window's pixels.
-std::optional<QMargins> extentsOf(xcb_connection_t* connection, xcb_window_t native, const QWidget* window)
+std::optional<QMargins> extentsOf(xcb_connection_t* connection, xcb_atom_t extentsAtom, xcb_window_t native,
+                                  const QWidget* window)
 {
-    const std::vector<std::uint32_t> extents =
-        cardinalsOf(connection, native, internAtom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+    const std::vector<std::uint32_t> extents = cardinalsOf(connection, native, extentsAtom, XCB_ATOM_CARDINAL);
     if (extents.size() != 4)
         return std::nullopt;
     const qreal ratio = window->devicePixelRatio();
@@ -137,7 +151,7 @@ private:
         , window_(window)
         , desktop_(desktop)
         , native_(static_cast<xcb_window_t>(window->winId()))
-        , extentsAtom_(internAtom(x11Connection(), "_NET_FRAME_EXTENTS"))
+        , extentsAtom_(frameAtoms(x11Connection()).extents)
     {
         setObjectName(objectNameOfWatch);
         QCoreApplication::instance()->installNativeEventFilter(this);
@@ -145,7 +159,7 @@ private:
 
     void centreAgain()
     {
-        const std::optional<QMargins> frame = extentsOf(x11Connection(), native_, window_);
+        const std::optional<QMargins> frame = extentsOf(x11Connection(), extentsAtom_, native_, window_);
         if (!frame)
             return;
         window_->setGeometry(centredGeometry(desktop_.workArea(), window_->size(), *frame));
@@ -167,16 +181,16 @@ std::optional<QMargins> QtDesktop::frameMargins(QWidget* window)
 {
     xcb_connection_t* connection = x11Connection();
     xcb_connection_t* watching = watchingConnection();
-    const xcb_atom_t request = internAtom(connection, "_NET_REQUEST_FRAME_EXTENTS");
-    if (!watching || !managerAnswersFrameRequests(connection, request))
+    const FrameAtoms atoms = frameAtoms(connection);
+    if (!watching || !managerAnswersFrameRequests(connection, atoms))
         return std::nullopt;
     const auto native = static_cast<xcb_window_t>(window->winId());
     selectPropertyChanges(watching, native, true);
-    requestFrameExtents(connection, request, native);
+    requestFrameExtents(connection, atoms.request, native);
     const QDeadlineTimer deadline(longestFrameWait);
     std::optional<QMargins> frame;
     do
-        frame = extentsOf(watching, native, window);
+        frame = extentsOf(watching, atoms.extents, native, window);
     while (!frame && awaitEvent(watching, deadline));
     selectPropertyChanges(watching, native, false);
     while (xcb_generic_event_t* event = xcb_poll_for_event(watching))

@@ -22,15 +22,16 @@ int screenNumber()
     return screen;
 }
 
-xcb_atom_t selectionAtom(xcb_connection_t* connection)
-{
-    const QByteArray name = QByteArrayLiteral("_ZOK_S") + QByteArray::number(screenNumber());
-    return internAtom(connection, name.constData());
-}
+struct InstanceAtoms {
+    xcb_atom_t selection;
+    xcb_atom_t comeForward;
+};
 
-xcb_atom_t comeForwardAtom(xcb_connection_t* connection)
+InstanceAtoms instanceAtoms(xcb_connection_t* connection)
 {
-    return internAtom(connection, "_ZOK_COME_FORWARD");
+    const QByteArray selectionName = QByteArrayLiteral("_ZOK_S") + QByteArray::number(screenNumber());
+    const auto [selection, comeForward] = internAtoms(connection, {selectionName.constData(), "_ZOK_COME_FORWARD"});
+    return {selection, comeForward};
 }
 
 xcb_window_t selectionOwner(xcb_connection_t* connection, xcb_atom_t selection)
@@ -58,7 +59,8 @@ bool SelectionInstance::claim()
     // chosen by hand) there is no display to key the rule on: this copy runs.
     if (!connection)
         return true;
-    const xcb_atom_t selection = selectionAtom(connection);
+    const InstanceAtoms atoms = instanceAtoms(connection);
+    const xcb_atom_t selection = atoms.selection;
     const xcb_window_t window = createOwnerWindow(connection);
     // Checked, taken and verified under a server grab, so that copies started together cannot
     // both find the selection free. For the same reason the current time is a safe timestamp.
@@ -75,7 +77,7 @@ bool SelectionInstance::claim()
     }
     ownerWindow_ = window;
     selection_ = selection;
-    comeForwardType_ = comeForwardAtom(connection);
+    comeForwardType_ = atoms.comeForward;
     QCoreApplication::instance()->installNativeEventFilter(this);
     return true;
 }
@@ -85,14 +87,15 @@ void SelectionInstance::askRunningCopyToComeForward()
     xcb_connection_t* connection = x11Connection();
     if (!connection)
         return;
-    const xcb_window_t owner = selectionOwner(connection, selectionAtom(connection));
+    const InstanceAtoms atoms = instanceAtoms(connection);
+    const xcb_window_t owner = selectionOwner(connection, atoms.selection);
     if (owner == XCB_NONE)
         return;
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = owner;
-    message.type = comeForwardAtom(connection);
+    message.type = atoms.comeForward;
     // With no event mask the server hands the message to the client that created the window.
     // Checked, so that an owner that has ended meanwhile costs an error reply, not a warning.
     const xcb_void_cookie_t sent = xcb_send_event_checked(connection, 0, owner, XCB_EVENT_MASK_NO_EVENT,

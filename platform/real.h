@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/placement.h"
 #include "platform/seams.h"
 
 #include <QAbstractNativeEventFilter>
@@ -29,7 +30,6 @@ bool x11DisplayOpens();
 class SystemClock final : public Clock {
 public:
     ClockReading now() override;
-    QString text() override;
 
 private:
     long long zoneLookedAt_ = -1;  // the second of the last look at the time zone
@@ -37,6 +37,10 @@ private:
 
 class WorkAreaWatch;
 
+// In desktop.cpp, handing the work to the files of each job: the work area to x11workarea,
+// placing to placement and movecheck, the window manager's states to windowstates, the
+// pointer to pointer; the frame and centring are in frame.cpp, the focus in focus.cpp, the
+// beep and the notification in alarm.cpp.
 class QtDesktop final : public Desktop, public QAbstractNativeEventFilter {
 public:
     // Call once QApplication exists: from then on it follows which window has the keyboard.
@@ -49,14 +53,13 @@ public:
     void keepOutOfTaskbar(QWidget* window) override;
     void keepPlacedByProgram(QWidget* window) override;
     void takeBackKeyboard(QWidget* window) override;
-    void centre(QWidget* window) override;  // in frame.cpp
-    void bringForward(QWidget* window) override;  // in focus.cpp
-    void giveFocusBack(QWidget* window) override;  // in focus.cpp
+    void centre(QWidget* window) override;
+    void bringForward(QWidget* window) override;
+    void giveFocusBack(QWidget* window) override;
     void setTakesFocus(QWidget* window, bool takes) override;
     std::optional<PointerReading> pointerPosition() override;
     double twipsPerPixelX() override;
     double twipsPerPixelY() override;
-    // The beep and the notification are in alarm.cpp.
     void beep() override;
     void askForAttention(QWidget* window) override;
     void notify(const QString& summary, const QString& body) override;
@@ -70,14 +73,13 @@ private:
     // The frame the window manager puts around the window, asked of it before the window
     // first maps; none where it does not tell by then.
     std::optional<QMargins> frameMargins(QWidget* window);
-    // From now on, notes which window has the keyboard (in focus.cpp).
+    // From now on, notes which window has the keyboard.
     void followFocus();
     void noteFocus(std::uint32_t window);
 
     // The id the notification service gave, once it has answered; 0 where none did.
     std::shared_future<std::uint32_t> notification_;
-    // Seen once, for the whole session: the window manager places windows only when they map.
-    bool movesIgnored_ = false;
+    X11Placement placement_;
     std::unique_ptr<WorkAreaWatch> watch_;
     // The windows that had the keyboard, the last one last (X window ids).
     std::vector<std::uint32_t> focusHistory_;

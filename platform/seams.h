@@ -21,8 +21,8 @@ public:
     virtual ~Clock() = default;
     // The local time of day with its offset from UTC, from one reading.
     virtual ClockReading now() = 0;
-    // The time of day as text, H:mm:ss with the hour unpadded (9:05:07).
-    virtual QString text() = 0;
+    // The time of day as text, H:mm:ss with the hour unpadded (9:05:07), from one reading.
+    QString text();
 };
 
 // The only reader of the screen and the pointer. Places and the pointer are in the pixels

@@ -4,9 +4,25 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
+#include <map>
+#include <string>
+#include <string_view>
 
 namespace zok {
+
+namespace {
+
+using AtomsByName = std::map<std::string, xcb_atom_t, std::less<>>;
+
+// The atoms each connection has had named, asked for and kept on the GUI thread, where all
+// X requests of the program go.
+AtomsByName& internedOn(xcb_connection_t* connection)
+{
+    static std::map<xcb_connection_t*, AtomsByName> interned;
+    return interned[connection];
+}
+
+} // namespace
 
 xcb_connection_t* x11Connection()
 {
@@ -14,11 +30,24 @@ xcb_connection_t* x11Connection()
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+void internAtoms(xcb_connection_t* connection, std::span<const char* const> names, std::span<xcb_atom_t> atoms)
 {
-    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
-    return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    AtomsByName& known = internedOn(connection);
+    std::vector<std::pair<std::size_t, xcb_intern_atom_cookie_t>> asked;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string_view name = names[i];
+        if (const auto found = known.find(name); found != known.end()) {
+            atoms[i] = found->second;
+            continue;
+        }
+        asked.emplace_back(i, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()));
+    }
+    for (const auto& [i, cookie] : asked) {
+        const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookie, nullptr));
+        atoms[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+        if (reply)
+            known.emplace(names[i], reply->atom);
+    }
 }
 
 xcb_window_t rootWindow(xcb_connection_t* connection)

@@ -6,6 +6,16 @@
 
 namespace zok {
 
+void preferX11Backend()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    // Windows this small are sent faster in the request itself than through shared memory,
+    // which costs a round trip to the server before every repaint.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
+}
+
 // Qt's X11 back end aborts when it finds no display, with a message about plugins that does
 // not say what is missing; the program says it before Qt starts.
 bool x11DisplayOpens()

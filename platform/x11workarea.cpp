@@ -9,8 +9,7 @@
 #include <xcb/xinerama.h>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
+#include <map>
 
 namespace zok {
 
@@ -26,24 +25,12 @@ struct Atoms {
     xcb_atom_t dock;
 };
 
-// Interned once, all in one round trip; the server's atoms serve every connection to it.
-const Atoms& atoms(xcb_connection_t* connection)
+Atoms atoms(xcb_connection_t* connection)
 {
-    static const Atoms interned = [connection] {
-        constexpr std::array names{"_NET_CLIENT_LIST",     "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT",
-                                   "_NET_WORKAREA",        "_NET_CURRENT_DESKTOP",  "_NET_WM_WINDOW_TYPE",
-                                   "_NET_WM_WINDOW_TYPE_DOCK"};
-        std::array<xcb_intern_atom_cookie_t, names.size()> cookies{};
-        for (std::size_t i = 0; i < names.size(); ++i)
-            cookies[i] = xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
-        std::array<xcb_atom_t, names.size()> values{};
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(connection, cookies[i], nullptr));
-            values[i] = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-        }
-        return Atoms{values[0], values[1], values[2], values[3], values[4], values[5], values[6]};
-    }();
-    return interned;
+    const auto [clientList, strutPartial, strut, workArea, currentDesktop, windowType, dock] =
+        internAtoms(connection, {"_NET_CLIENT_LIST", "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT", "_NET_WORKAREA",
+                                 "_NET_CURRENT_DESKTOP", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK"});
+    return {clientList, strutPartial, strut, workArea, currentDesktop, windowType, dock};
 }
 
 WorkRect rectOf(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
@@ -53,22 +40,34 @@ WorkRect rectOf(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t
 
 enum class MonitorSource { randr, xinerama, none };
 
+bool hasRandrMonitors(xcb_connection_t* connection)
+{
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
+    if (!randr || !randr->present)
+        return false;
+    const Reply<xcb_randr_query_version_reply_t> version(
+        xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5), nullptr));
+    return version && (version->major_version > 1 || version->minor_version >= 5);
+}
+
 // RandR 1.5 marks the primary monitor; a server without it but with heads joined by
 // Xinerama lists the primary head first.
+MonitorSource findMonitorSource(xcb_connection_t* connection)
+{
+    if (hasRandrMonitors(connection))
+        return MonitorSource::randr;
+    const xcb_query_extension_reply_t* xinerama = xcb_get_extension_data(connection, &xcb_xinerama_id);
+    return xinerama && xinerama->present ? MonitorSource::xinerama : MonitorSource::none;
+}
+
+// Found once a connection: the server's extensions do not change under it.
 MonitorSource monitorSource(xcb_connection_t* connection)
 {
-    static const MonitorSource source = [connection] {
-        const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
-        if (randr && randr->present) {
-            const Reply<xcb_randr_query_version_reply_t> version(
-                xcb_randr_query_version_reply(connection, xcb_randr_query_version(connection, 1, 5), nullptr));
-            if (version && (version->major_version > 1 || version->minor_version >= 5))
-                return MonitorSource::randr;
-        }
-        const xcb_query_extension_reply_t* xinerama = xcb_get_extension_data(connection, &xcb_xinerama_id);
-        return xinerama && xinerama->present ? MonitorSource::xinerama : MonitorSource::none;
-    }();
-    return source;
+    static std::map<xcb_connection_t*, MonitorSource> known;
+    const auto [entry, added] = known.try_emplace(connection, MonitorSource::none);
+    if (added)
+        entry->second = findMonitorSource(connection);
+    return entry->second;
 }
 
 // The primary monitor in device pixels: asked for when made, read by result(), so that its
@@ -190,7 +189,7 @@ struct DockQuery {
 std::vector<Strut> strutsOf(xcb_connection_t* connection, const std::vector<xcb_window_t>& windows, RootSize root,
                             std::vector<xcb_window_t>& docks)
 {
-    const Atoms& names = atoms(connection);
+    const Atoms names = atoms(connection);
     std::vector<DockQuery> queries;
     queries.reserve(windows.size());
     for (xcb_window_t window : windows) {
@@ -242,7 +241,7 @@ DeviceWorkArea deviceWorkArea(xcb_connection_t* connection)
 {
     constexpr std::uint32_t mostClients = 4096;
     constexpr std::uint32_t mostDesktops = 64;
-    const Atoms& names = atoms(connection);
+    const Atoms names = atoms(connection);
     const xcb_window_t root = rootWindow(connection);
     const PrimaryMonitorQuery monitor(connection, root);
     const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection, root);
@@ -329,7 +328,7 @@ void WorkAreaWatch::readEvents()
 
 bool WorkAreaWatch::concernsWorkArea(const xcb_generic_event_t& event)
 {
-    const Atoms& names = atoms(connection_);
+    const Atoms names = atoms(connection_);
     const std::uint8_t type = event.response_type & 0x7f;
     if (randrFirstEvent_ != 0
         && (type == randrFirstEvent_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == randrFirstEvent_ + XCB_RANDR_NOTIFY))

@@ -24,7 +24,6 @@ public:
     int utcOffset = 0;
     int millisecond = 0;
     ClockReading now() override { return {time, utcOffset, millisecond}; }
-    QString text() override { return QString::fromStdString(timeText(time)); }
     void set(int h, int m, int s) { time = {std::uint8_t(h), std::uint8_t(m), std::uint8_t(s)}; }
 };
 

@@ -1,0 +1,103 @@
+#include "platform/xwayland.h"
+#include "platform/x11.h"
+
+#include <xcb/randr.h>
+
+#include <map>
+#include <string_view>
+#include <vector>
+
+namespace zok {
+
+namespace {
+
+constexpr std::string_view xwaylandName = "XWAYLAND";
+
+bool announcesXwayland(xcb_connection_t* connection)
+{
+    const Reply<xcb_query_extension_reply_t> extension(xcb_query_extension_reply(
+        connection, xcb_query_extension(connection, xwaylandName.size(), xwaylandName.data()), nullptr));
+    return extension && extension->present;
+}
+
+bool hasRandr(xcb_connection_t* connection)
+{
+    const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
+    return randr && randr->present;
+}
+
+std::string_view outputName(const xcb_randr_get_output_info_reply_t* info)
+{
+    return {reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info)),
+            static_cast<std::size_t>(xcb_randr_get_output_info_name_length(info))};
+}
+
+// Xwayland names its RandR outputs XWAYLAND0, XWAYLAND1, ...
+bool namesOutputsXwayland(xcb_connection_t* connection)
+{
+    const Reply<xcb_randr_get_screen_resources_current_reply_t> resources(xcb_randr_get_screen_resources_current_reply(
+        connection, xcb_randr_get_screen_resources_current(connection, rootWindow(connection)), nullptr));
+    if (!resources)
+        return false;
+    const xcb_randr_output_t* outputs = xcb_randr_get_screen_resources_current_outputs(resources.get());
+    const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
+    for (int i = 0; i < count; ++i) {
+        const Reply<xcb_randr_get_output_info_reply_t> info(xcb_randr_get_output_info_reply(
+            connection, xcb_randr_get_output_info(connection, outputs[i], resources->config_timestamp), nullptr));
+        if (info && outputName(info.get()).starts_with(xwaylandName))
+            return true;
+    }
+    return false;
+}
+
+// Newer Xwaylands announce an extension of that name, older ones only name their outputs so.
+// A request of an extension that the server lacks closes the connection: RandR is asked of
+// only where it is present.
+bool findXwayland(xcb_connection_t* connection)
+{
+    return announcesXwayland(connection) || (hasRandr(connection) && namesOutputsXwayland(connection));
+}
+
+bool findWeston(xcb_connection_t* connection)
+{
+    const auto [check, wmName, utf8] =
+        internAtoms(connection, {"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"});
+    const std::vector<std::uint32_t> manager = propertyValues(
+        connection, xcb_get_property(connection, 0, rootWindow(connection), check, XCB_ATOM_WINDOW, 0, 1),
+        XCB_ATOM_WINDOW);
+    if (manager.empty())
+        return false;
+    const Reply<xcb_get_property_reply_t> name(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, manager.front(), wmName, utf8, 0, 64), nullptr));
+    if (!name)
+        return false;
+    const std::string_view text(static_cast<const char*>(xcb_get_property_value(name.get())),
+                                xcb_get_property_value_length(name.get()));
+    return text == "Weston WM";
+}
+
+// The answer of find for the connection, found at the first call for it.
+bool knownFor(xcb_connection_t* connection, std::map<xcb_connection_t*, bool>& known,
+              bool (*find)(xcb_connection_t*))
+{
+    const auto [entry, added] = known.try_emplace(connection, false);
+    if (added)
+        entry->second = find(connection);
+    return entry->second;
+}
+
+} // namespace
+
+bool isXwayland(xcb_connection_t* connection)
+{
+    static std::map<xcb_connection_t*, bool> known;
+    return knownFor(connection, known, findXwayland);
+}
+
+bool xwaylandUnderWeston(xcb_connection_t* connection)
+{
+    static std::map<xcb_connection_t*, bool> known;
+    return knownFor(connection, known, findWeston);
+}
+
+} // namespace zok
