@@ -107,9 +107,9 @@ void Cell::paintEvent(QPaintEvent*)
     paintAt(painter, QPoint());
 }
 
-void Cell::paintOn(QPainter& windowPainter) const
+void Cell::paintOn(QPainter& windowPainter, QPoint offset) const
 {
-    paintAt(windowPainter, pos());
+    paintAt(windowPainter, offset + pos());
 }
 
 void Cell::paintAt(QPainter& painter, QPoint at) const
@@ -135,10 +135,14 @@ void Cell::paintInDevicePixels(QPainter& painter) const
 {
     const QTransform toDevice = painter.deviceTransform();
     const QRectF cell = toDevice.mapRect(QRectF(rect()));
-    painter.setWorldTransform(toDevice.inverted());
-    // Qt rounds a widget's place and size apart, so the pixels it owns may reach one past its
-    // exact edges; the clip keeps the fill to them.
-    painter.fillRect(cell.toAlignedRect().adjusted(-1, -1, 1, 1), Qt::black);
+    // Device pixels: the device's scale undone after whatever the painter's own transform holds
+    // (a window painting its cells has moved it to each cell's place).
+    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
+    // The pixels the cell owns: Qt rounds each edge of a widget to the nearest pixel boundary on
+    // a scaled screen, so that neighbours share no pixel and leave none between them.
+    painter.fillRect(QRect(QPoint(qRound(cell.left()), qRound(cell.top())),
+                           QPoint(qRound(cell.right()) - 1, qRound(cell.bottom()) - 1)),
+                     Qt::black);
     const int scale = glyphScale(toDevice.m11());
     const QSize size = image_->size() * scale;
     const QPointF topLeft = cell.center() - QPointF(size.width(), size.height()) / 2;
@@ -181,6 +185,33 @@ QString TimeRow::reading() const
 QString TimeRow::accessibleText() const
 {
     return caption_ + QLatin1Char(' ') + reading();
+}
+
+// The cells get no paint events and cover nothing of their parent's, so that its painting
+// reaches their places.
+void TimeRow::paintWithParent()
+{
+    setUpdatesEnabled(false);
+    for (Cell* cell : cells()) {
+        cell->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        connect(cell, &Cell::imageChanged, this,
+                [this, cell] { parentWidget()->update(cell->geometry().translated(pos())); });
+    }
+}
+
+void TimeRow::paintOn(QPainter& parentPainter, const QRegion& region) const
+{
+    if (!region.intersects(geometry()))
+        return;
+    for (const Cell* cell : cells()) {
+        if (region.intersects(cell->geometry().translated(pos())))
+            cell->paintOn(parentPainter, pos());
+    }
+}
+
+std::array<Cell*, 8> TimeRow::cells() const
+{
+    return {digits_[0], digits_[1], digits_[2], digits_[3], digits_[4], digits_[5], colons_[0], colons_[1]};
 }
 
 void TimeRow::announceName()

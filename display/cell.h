@@ -27,8 +27,8 @@ public:
     GlyphName glyph() const { return Gazou::store().nameOf(image_); }
 
     // Paints the cell where it stands, with its window's painter: for a window that paints its
-    // cells itself.
-    void paintOn(QPainter& windowPainter) const;
+    // cells itself. The offset is where the cell's parent lies in the painter's coordinates.
+    void paintOn(QPainter& windowPainter, QPoint offset = {}) const;
 
     // A tag text the window keeps with the cell (the settings window's clock digits).
     QString tag;
@@ -67,8 +67,18 @@ public:
     // Its name for assistive technology: the caption and the reading ("残り時間 00:05:00").
     QString accessibleText() const;
 
+    // Leaves the row's painting to its parent, which paints it with paintOn() in its own paint
+    // event: one painter for the window instead of one for each cell. A cell whose picture
+    // changes has its parent repaint its place alone.
+    void paintWithParent();
+    // Paints the cells that the region (in the parent's coordinates) touches.
+    void paintOn(QPainter& parentPainter, const QRegion& region) const;
+
 private:
     void announceName();
+    // All eight in the order they lie on each other, as they were made: on a scaled screen
+    // neighbours may share a column of pixels, which the later one paints.
+    std::array<Cell*, 8> cells() const;
 
     QString caption_;
     QString announced_;
