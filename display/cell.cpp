@@ -187,33 +187,6 @@ QString TimeRow::accessibleText() const
     return caption_ + QLatin1Char(' ') + reading();
 }
 
-// The cells get no paint events and cover nothing of their parent's, so that its painting
-// reaches their places.
-void TimeRow::paintWithParent()
-{
-    setUpdatesEnabled(false);
-    for (Cell* cell : cells()) {
-        cell->setAttribute(Qt::WA_OpaquePaintEvent, false);
-        connect(cell, &Cell::imageChanged, this,
-                [this, cell] { parentWidget()->update(cell->geometry().translated(pos())); });
-    }
-}
-
-void TimeRow::paintOn(QPainter& parentPainter, const QRegion& region) const
-{
-    if (!region.intersects(geometry()))
-        return;
-    for (const Cell* cell : cells()) {
-        if (region.intersects(cell->geometry().translated(pos())))
-            cell->paintOn(parentPainter, pos());
-    }
-}
-
-std::array<Cell*, 8> TimeRow::cells() const
-{
-    return {digits_[0], digits_[1], digits_[2], digits_[3], digits_[4], digits_[5], colons_[0], colons_[1]};
-}
-
 void TimeRow::announceName()
 {
     announceAccessibleName(this, [this] { return accessibleText(); }, announced_);

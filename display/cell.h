@@ -67,18 +67,8 @@ public:
     // Its name for assistive technology: the caption and the reading ("残り時間 00:05:00").
     QString accessibleText() const;
 
-    // Leaves the row's painting to its parent, which paints it with paintOn() in its own paint
-    // event: one painter for the window instead of one for each cell. A cell whose picture
-    // changes has its parent repaint its place alone.
-    void paintWithParent();
-    // Paints the cells that the region (in the parent's coordinates) touches.
-    void paintOn(QPainter& parentPainter, const QRegion& region) const;
-
 private:
     void announceName();
-    // All eight in the order they lie on each other, as they were made: on a scaled screen
-    // neighbours may share a column of pixels, which the later one paints.
-    std::array<Cell*, 8> cells() const;
 
     QString caption_;
     QString announced_;

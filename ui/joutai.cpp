@@ -8,7 +8,6 @@
 
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 
 namespace zok {
@@ -54,10 +53,6 @@ void Joutai::buildControls()
     nokoritime_ = row(QStringLiteral("残り時間"), "nokori", 60);
     kibakutime_ = row(QStringLiteral("起爆時刻"), "kibaku", 450);
     nowtime_ = row(QStringLiteral("現在時刻"), "now", 840);
-    // The window paints the rows itself: a second costs one painter for the digits that turned,
-    // not one for each of them.
-    for (TimeRow* timeRow : {nokoritime_, kibakutime_, nowtime_})
-        timeRow->paintWithParent();
 
     QPushButton* command2 = addButton(this, "Command2", QStringLiteral("閉じる(&C)"), twips.rect(2400, 240, 915, 345),
                                       QStringLiteral("この画面を閉じる"));
@@ -75,8 +70,8 @@ void Joutai::drawDetonationTime()
 }
 
 // The detonation time moves only with a change of summer time; the row follows it then. Two
-// ticks in three find the same second: nothing is drawn again. A cell has its place repainted
-// only when its picture changes, so a second costs the repaint of the digits that turned.
+// ticks in three find the same second: nothing is drawn again. A cell repaints itself only when
+// its picture changes, so a second costs the repaint of the digits that turned.
 void Joutai::refresh(Band band, Hms nokori, Hms lasttime)
 {
     if (sengen_.kibaku != drawnKibaku_)
@@ -86,13 +81,6 @@ void Joutai::refresh(Band band, Hms nokori, Hms lasttime)
     drawn_ = std::tuple(band, nokori, lasttime);
     DrawHmsRow(glyphSetOf(band), nokori.h, nokori.m, nokori.s, *nokoritime_);
     DrawHmsRow(GlyphSet::g, lasttime.h, lasttime.m, lasttime.s, *nowtime_);
-}
-
-void Joutai::paintEvent(QPaintEvent* event)
-{
-    QPainter painter(this);
-    for (const TimeRow* timeRow : {nokoritime_, kibakutime_, nowtime_})
-        timeRow->paintOn(painter, event->region());
 }
 
 // There is no cancel button: Esc leaves the window open.

@@ -3,14 +3,11 @@
 
 #include "display/twips.h"
 
-#include <QCoreApplication>
-#include <QPaintEvent>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <optional>
 
 namespace zok {
@@ -20,23 +17,6 @@ const Gazou& store()
 {
     return Gazou::store();
 }
-
-// Calls back with every event that reaches the objects it watches.
-class EventWatch final : public QObject {
-public:
-    explicit EventWatch(std::function<void(QObject*, QEvent*)> seen)
-        : seen_(std::move(seen))
-    {
-    }
-    bool eventFilter(QObject* object, QEvent* event) override
-    {
-        seen_(object, event);
-        return false;
-    }
-
-private:
-    std::function<void(QObject*, QEvent*)> seen_;
-};
 
 TEST(Cell, SizesItselfToItsImageAndBorder)
 {
@@ -152,32 +132,40 @@ TEST_P(RowAtScale, GlyphsStayWholeAndBordersSolid)
     EXPECT_EQ(otherPixels, 0);
 }
 
-// A window that paints its row itself, as the status window does, with the row where it lies
-// in the window; with paintsRow false the row's cells paint themselves.
+// A window that paints a row's cells itself with its own painter, as the counter paints its
+// cells, the row where it lies in the window; with paintsCells false the cells paint themselves.
 class RowWindow final : public QWidget {
 public:
-    explicit RowWindow(bool paintsRow)
+    explicit RowWindow(bool paintsCells)
         : row_(new TimeRow(QStringLiteral("現在時刻"), QStringLiteral("now"), store().brack(), store().tenten(),
                            Twips(15, 15), this))
+        , paintsCells_(paintsCells)
     {
         row_->move(56, 54);
         resize(row_->geometry().bottomRight().x() + 9, row_->geometry().bottomRight().y() + 9);
-        if (paintsRow)
-            row_->paintWithParent();
         DrawHmsRow(GlyphSet::g, 21, 9, 58, *row_);
+        if (paintsCells) {
+            row_->setUpdatesEnabled(false);
+            for (Cell* cell : row_->findChildren<Cell*>())
+                cell->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        }
     }
-    TimeRow& row() { return *row_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.fillRect(rect(), Qt::magenta);
-        row_->paintOn(painter, event->region());
+        if (paintsCells_) {
+            // In the order they were made, the order they lie on each other.
+            for (const Cell* cell : row_->findChildren<Cell*>())
+                cell->paintOn(painter, row_->pos());
+        }
     }
 
 private:
     TimeRow* row_;
+    bool paintsCells_;
 };
 
 QImage renderedAt(QWidget& window, qreal ratio)
@@ -190,9 +178,8 @@ QImage renderedAt(QWidget& window, qreal ratio)
     return image;
 }
 
-// On a whole or a fractional scale, a window that paints its row shows every pixel that the
-// row's own cells show: none moved, no edge column lost or gained between the cells or
-// around the row.
+// On a whole or a fractional scale, a window that paints the cells shows every pixel that the
+// cells themselves show: none moved, no edge column lost or gained between them or around them.
 TEST_P(RowAtScale, PaintedByItsWindowLooksAsPaintedByItsCells)
 {
     RowWindow paintedByCells(false);
@@ -201,32 +188,6 @@ TEST_P(RowAtScale, PaintedByItsWindowLooksAsPaintedByItsCells)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cell, RowAtScale, ::testing::Values(1.0, 1.25, 1.5, 2.0));
-
-// A changed cell has its window repaint its place alone; the cells get no paint events.
-TEST(TimeRow, PaintedByItsWindowACellChangeRepaintsItsPlaceAlone)
-{
-    RowWindow window(true);
-    window.show();
-    QCoreApplication::processEvents();
-    QRegion painted;
-    int cellPaints = 0;
-    EventWatch watch([&](QObject* object, QEvent* event) {
-        if (event->type() != QEvent::Paint)
-            return;
-        if (object == &window)
-            painted += static_cast<QPaintEvent*>(event)->region();
-        else
-            ++cellPaints;
-    });
-    window.installEventFilter(&watch);
-    for (Cell* cell : window.row().findChildren<Cell*>())
-        cell->installEventFilter(&watch);
-
-    DrawHmsRow(GlyphSet::g, 21, 9, 59, window.row());
-    QCoreApplication::processEvents();
-    EXPECT_EQ(painted, QRegion(window.row().digit(5).geometry().translated(window.row().pos())));
-    EXPECT_EQ(cellPaints, 0);
-}
 
 TEST(DrawPair, DrawsTensAndUnitsWithLeadingZero)
 {
