@@ -33,10 +33,31 @@
 # RESULTS (default BUILD/bench/results.txt). Takes about eight minutes. Not a test: it asserts
 # nothing, and fails only when a figure could not be taken.
 # Usage: bash bench/run.sh [BUILD_FOLDER [RESULTS]]   (default build folder: build)
+#        bash bench/run.sh --instructions SECONDS PROGRAM... [-- BUILD_FOLDER [RESULTS]]
+# The second form takes only the user instructions of the named programs (of count, count2,
+# status, idle, qt, qtshm, label, floor) under callgrind over SECONDS, scaled to the minute, as
+# the full run does; a few minutes instead of ten, for work on one figure. The dumps are kept
+# beside RESULTS (default BUILD/bench/instructions.txt).
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
+only=()
+only_seconds=""
+if [ "${1:-}" = --instructions ]; then
+    only_seconds=$2
+    shift 2
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        only+=("$1")
+        shift
+    done
+    [ $# -eq 0 ] || shift
+    [ ${#only[@]} -gt 0 ] || { echo "bench: --instructions needs the programs to measure" >&2; exit 2; }
+fi
 build=$(realpath -m "${1:-$source/build}")
-results=$(realpath -m "${2:-$build/bench/results.txt}")
+if [ -n "$only_seconds" ]; then
+    results=$(realpath -m "${2:-$build/bench/instructions.txt}")
+else
+    results=$(realpath -m "${2:-$build/bench/results.txt}")
+fi
 
 paint_starts=9
 callgrind_starts=3
@@ -393,6 +414,11 @@ startup_callgrind() {
 
 # ---- minutes
 
+# taking NAME: whether the program is among those under test now.
+taking() {
+    [[ " ${programs[*]} " == *" $1 "* ]]
+}
+
 # start_all WRAPPER SETTLE: the programs under test, each through the command line that the
 # function WRAPPER prints for its name; zok's counts started, the status window opened; SETTLE
 # seconds to settle. The red count is started last, so that its minute covers the others'.
@@ -405,15 +431,16 @@ start_all() {
         launch "$name" "${session_of[$name]}" $($wrap "$name") -- "$executable"
     done
     for name in count count2 status; do
+        taking "$name" || continue
         start_count "$name" "${session_of[$name]}" "$settle"
         [ "$name" != status ] || open_status status "${session_of[status]}"
     done
-    window_of idle idle zok >/dev/null
-    window_of qt main zokbaseline >/dev/null
-    window_of qtshm main zokbaseline >/dev/null
-    window_of label main zoklabel >/dev/null
-    window_of floor main zokfloor >/dev/null
-    if [[ " ${programs[*]} " == *" red "* ]]; then
+    ! taking idle || window_of idle idle zok >/dev/null
+    ! taking qt || window_of qt main zokbaseline >/dev/null
+    ! taking qtshm || window_of qtshm main zokbaseline >/dev/null
+    ! taking label || window_of label main zoklabel >/dev/null
+    ! taking floor || window_of floor main zokfloor >/dev/null
+    if taking red; then
         start_count red "${session_of[red]}" "$settle"
     fi
     sleep "$settle"
@@ -451,6 +478,10 @@ switch_on() {
 
 dump() {
     timed_control "$1" --dump
+}
+
+zero() {
+    timed_control "$1" --zero && mv "$work/$1.at" "$work/$1.on"
 }
 
 minute_callgrind() {
@@ -772,6 +803,63 @@ top_functions() {
 }
 
 # ---- the run
+
+# Instructions alone: the named programs under callgrind from their start, a dump once they
+# run and another SECONDS later.
+instructions_only() {
+    local name session wanted=()
+    programs=("${only[@]}")
+    for name in "${programs[@]}"; do
+        if [ -z "${session_of[$name]:-}" ] || [ "$name" = red ]; then
+            fail "no program $name to measure alone"
+        fi
+        [[ " ${wanted[*]} " == *" ${session_of[$name]} "* ]] || wanted+=("${session_of[$name]}")
+    done
+    say "sessions and bus"
+    for session in "${wanted[@]}"; do
+        new_session "$session"
+    done
+    start_bus
+    say "${programs[*]}: ${only_seconds} s under callgrind"
+    start_all instrumented 3
+    # Zeroing writes nothing, so it stalls no count for long: on a loaded machine a dump can
+    # hold a tick back past the second, which the count takes for a change of the clock.
+    for_all_at_once zero
+    sleep "$only_seconds"
+    for_all_at_once dump
+    for name in "${programs[@]}"; do
+        grep -q 'endForClockChange' "$work/$name.callgrind.1" && fail "$name: the count ended for a change of the clock"
+        if [ "$name" = status ] && ! grep -q 'Joutai::refresh' "$work/$name.callgrind.1"; then
+            screenshot "${session_of[$name]}" "$name"
+            fail "status: the status window was not open while measured"
+        fi
+        figure[instructions.$name]=$(awk -v n="$(dumped "$name" 1)" -v on="$(cat "$work/$name.on")" \
+            -v off="$(cat "$work/$name.at")" -v m="$minute" 'BEGIN { printf "%.0f", n * m / (off - on) }')
+        cp "$work/$name.callgrind.1" "$(dirname "$results")/$name.callgrind"
+    done
+    {
+        printf 'zok instructions, %s, commit %s: callgrind over %s s, scaled to the minute\n' \
+            "$(date '+%Y-%m-%d %H:%M')" "$(git -C "$source" rev-parse --short HEAD 2>/dev/null || echo unknown)" \
+            "$only_seconds"
+        for name in "${programs[@]}"; do
+            printf '%-8s %8s M a minute' "$name" "$(millions "${figure[instructions.$name]}")"
+            if taking qt && [ "$name" != qt ]; then
+                printf ', %s of bare Qt' "$(ratio "${figure[instructions.$name]}" "${figure[instructions.qt]}")"
+            fi
+            if taking count && [ "$name" != count ] && [[ $name == count2 || $name == status ]]; then
+                printf ', %s of the count' "$(ratio "${figure[instructions.$name]}" "${figure[instructions.count]}")"
+            fi
+            echo
+        done
+    } | tee "$results"
+    stop "${programs[@]}"
+}
+
+if [ -n "$only_seconds" ]; then
+    instructions_only
+    say "written to $results; the dumps beside it"
+    exit 0
+fi
 
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 say "sessions and bus"

@@ -107,9 +107,9 @@ void Cell::paintEvent(QPaintEvent*)
     paintAt(painter, QPoint());
 }
 
-void Cell::paintOn(QPainter& windowPainter) const
+void Cell::paintOn(QPainter& windowPainter, QPoint offset) const
 {
-    paintAt(windowPainter, pos());
+    paintAt(windowPainter, offset + pos());
 }
 
 void Cell::paintAt(QPainter& painter, QPoint at) const
@@ -135,10 +135,14 @@ void Cell::paintInDevicePixels(QPainter& painter) const
 {
     const QTransform toDevice = painter.deviceTransform();
     const QRectF cell = toDevice.mapRect(QRectF(rect()));
-    painter.setWorldTransform(toDevice.inverted());
-    // Qt rounds a widget's place and size apart, so the pixels it owns may reach one past its
-    // exact edges; the clip keeps the fill to them.
-    painter.fillRect(cell.toAlignedRect().adjusted(-1, -1, 1, 1), Qt::black);
+    // Device pixels: the device's scale undone after whatever the painter's own transform holds
+    // (a window painting its cells has moved it to each cell's place).
+    painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
+    // The pixels the cell owns: Qt rounds each edge of a widget to the nearest pixel boundary on
+    // a scaled screen, so that neighbours share no pixel and leave none between them.
+    painter.fillRect(QRect(QPoint(qRound(cell.left()), qRound(cell.top())),
+                           QPoint(qRound(cell.right()) - 1, qRound(cell.bottom()) - 1)),
+                     Qt::black);
     const int scale = glyphScale(toDevice.m11());
     const QSize size = image_->size() * scale;
     const QPointF topLeft = cell.center() - QPointF(size.width(), size.height()) / 2;

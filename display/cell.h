@@ -27,8 +27,8 @@ public:
     GlyphName glyph() const { return Gazou::store().nameOf(image_); }
 
     // Paints the cell where it stands, with its window's painter: for a window that paints its
-    // cells itself.
-    void paintOn(QPainter& windowPainter) const;
+    // cells itself. The offset is where the cell's parent lies in the painter's coordinates.
+    void paintOn(QPainter& windowPainter, QPoint offset = {}) const;
 
     // A tag text the window keeps with the cell (the settings window's clock digits).
     QString tag;

@@ -3,6 +3,8 @@
 
 #include "display/twips.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -128,6 +130,61 @@ TEST_P(RowAtScale, GlyphsStayWholeAndBordersSolid)
         }
     }
     EXPECT_EQ(otherPixels, 0);
+}
+
+// A window that paints a row's cells itself with its own painter, as the counter paints its
+// cells, the row where it lies in the window; with paintsCells false the cells paint themselves.
+class RowWindow final : public QWidget {
+public:
+    explicit RowWindow(bool paintsCells)
+        : row_(new TimeRow(QStringLiteral("現在時刻"), QStringLiteral("now"), store().brack(), store().tenten(),
+                           Twips(15, 15), this))
+        , paintsCells_(paintsCells)
+    {
+        row_->move(56, 54);
+        resize(row_->geometry().bottomRight().x() + 9, row_->geometry().bottomRight().y() + 9);
+        DrawHmsRow(GlyphSet::g, 21, 9, 58, *row_);
+        if (paintsCells) {
+            row_->setUpdatesEnabled(false);
+            for (Cell* cell : row_->findChildren<Cell*>())
+                cell->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        }
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::magenta);
+        if (paintsCells_) {
+            // In the order they were made, the order they lie on each other.
+            for (const Cell* cell : row_->findChildren<Cell*>())
+                cell->paintOn(painter, row_->pos());
+        }
+    }
+
+private:
+    TimeRow* row_;
+    bool paintsCells_;
+};
+
+QImage renderedAt(QWidget& window, qreal ratio)
+{
+    QImage image((QSizeF(window.size()) * ratio).toSize(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    window.render(&image);
+    image.setDevicePixelRatio(1);
+    return image;
+}
+
+// On a whole or a fractional scale, a window that paints the cells shows every pixel that the
+// cells themselves show: none moved, no edge column lost or gained between them or around them.
+TEST_P(RowAtScale, PaintedByItsWindowLooksAsPaintedByItsCells)
+{
+    RowWindow paintedByCells(false);
+    RowWindow paintedByWindow(true);
+    EXPECT_EQ(renderedAt(paintedByWindow, GetParam()), renderedAt(paintedByCells, GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cell, RowAtScale, ::testing::Values(1.0, 1.25, 1.5, 2.0));
