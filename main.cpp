@@ -71,7 +71,7 @@ int main(int argc, char* argv[])
     // a failed save goes to standard error and the status tells of it.
     zok::TerminationSignals termination([&] {
         terminated = true;
-        const bool saved = !(settei && settei->isVisible()) || sengen.SaveDataUnattended();
+        const bool saved = !(settei && settei->isVisible()) || sengen.saveDataUnattended();
         end.now(saved ? 0 : 1);
     });
 

@@ -1,19 +1,15 @@
 #include "app/datafile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <cstring>
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
-#include <thread>
+#include <string>
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +18,32 @@ namespace zok {
 namespace {
 
 constexpr std::string_view versionLine = "zok ver.1.00";
+
+constexpr std::pair<Corner, std::string_view> cornerCodes[] = {
+    {Corner::leftUpper, "LU"}, {Corner::rightUpper, "RU"}, {Corner::leftLower, "LD"}, {Corner::rightLower, "RD"}};
+constexpr std::pair<Avoidance, std::string_view> avoidanceCodes[] = {
+    {Avoidance::vertical, "h"}, {Avoidance::horizontal, "w"}, {Avoidance::diagonal, "d"}, {Avoidance::none, "n"}};
+
+// The value a line names exactly; none for any other line.
+template <typename Value, std::size_t count>
+std::optional<Value> valueOf(std::string_view line, const std::pair<Value, std::string_view> (&codes)[count])
+{
+    for (const auto& [value, code] : codes) {
+        if (code == line)
+            return value;
+    }
+    return std::nullopt;
+}
+
+template <typename Value, std::size_t count>
+std::string_view codeOf(Value value, const std::pair<Value, std::string_view> (&codes)[count])
+{
+    for (const auto& [named, code] : codes) {
+        if (named == value)
+            return code;
+    }
+    return codes[0].second;
+}
 
 // Hands out the lines of a data file's prefix one at a time.
 class Lines {
@@ -47,40 +69,27 @@ private:
     std::string_view rest_;
 };
 
-bool isOneOf(std::string_view line, std::initializer_list<std::string_view> codes)
-{
-    return std::find(codes.begin(), codes.end(), line) != codes.end();
-}
-
-// Closes the descriptor when it goes out of scope.
-class Descriptor {
+// A descriptor open for reading, closed when it goes out of scope.
+class ReadDescriptor {
 public:
-    explicit Descriptor(int fd)
+    explicit ReadDescriptor(int fd)
         : fd_(fd)
     {
     }
-    ~Descriptor()
+    ~ReadDescriptor()
     {
         if (fd_ >= 0)
             ::close(fd_);
     }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
+    ReadDescriptor(const ReadDescriptor&) = delete;
+    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
 
     bool isOpen() const { return fd_ >= 0; }
     int get() const { return fd_; }
-    // Closes at once, for the errors that only closing reports.
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
 };
-
-// How long a save waits for another copy's save of the same file to finish: far longer than
-// a save takes, short enough that no window waits on a copy that has stopped.
-constexpr auto lockPatience = std::chrono::seconds(2);
-constexpr auto lockRetry = std::chrono::milliseconds(5);
 
 // What stands where a regular file was expected, as the user is told.
 QString kindOf(mode_t mode)
@@ -122,180 +131,32 @@ bool readPrefix(int fd, std::string& bytes)
     return true;
 }
 
-QByteArray savedShape(const Settings& settings)
+QByteArray linesOf(std::initializer_list<std::string_view> lines)
 {
     QByteArray content;
-    for (const std::string_view line : {versionLine, std::string_view("load"),
-                                        std::string_view(settings.temae ? "TRUE" : "FALSE"),
-                                        std::string_view(settings.ichi), std::string_view(settings.kaihimode)}) {
+    for (const std::string_view line : lines) {
         content.append(line.data(), static_cast<qsizetype>(line.size()));
         content.append("\r\n");
     }
     return content;
 }
 
-// Writes content from the file's start; false with errno set when the system refuses.
-bool writeAll(int fd, const QByteArray& content)
+QByteArray savedShape(const Settings& settings)
 {
-    qsizetype done = 0;
-    while (done < content.size()) {
-        const auto rest = static_cast<std::size_t>(content.size() - done);
-        const ssize_t written = ::pwrite(fd, content.constData() + done, rest, done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
-// The file a save replaces: the target of a symbolic link, so that the link stays.
-QByteArray saveTarget(const QString& path)
-{
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return QFile::encodeName(canonical.isEmpty() ? path : canonical);
-}
-
-// Takes the exclusive advisory lock on an open file, waiting for a holder to let go; false
-// with errno set (EWOULDBLOCK when the holder keeps it too long).
-bool lockExclusively(int fd)
-{
-    const auto deadline = std::chrono::steady_clock::now() + lockPatience;
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EINTR)
-            continue;
-        if (errno != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(lockRetry);
-    }
-    return true;
-}
-
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// Opens our temporary file, locked, empty and still under its name. The lock is what tells a
-// live save from a leftover: a save holds it from the moment it opens the temporary file to
-// the rename, so a file that can be locked is a killed save's leftover and is taken over.
-// Anything under that name that is not a regular file of this user (a symbolic link, a
-// folder, someone else's file) is never opened: -1 with errno EEXIST.
-int openTemporary(const QByteArray& temporary)
-{
-    for (;;) {
-        struct stat named {};
-        if (::lstat(temporary.constData(), &named) == 0 && (!S_ISREG(named.st_mode) || named.st_uid != ::geteuid())) {
-            errno = EEXIST;
-            return -1;
-        }
-        Descriptor file(::open(temporary.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
-                               0666));
-        struct stat opened {};
-        if (!file.isOpen() || !lockExclusively(file.get()) || ::fstat(file.get(), &opened) != 0)
-            return -1;
-        // A save that held the lock before us has renamed its file or removed it: start again.
-        if (::lstat(temporary.constData(), &named) != 0 || !sameFile(named, opened))
-            continue;
-        if (!S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid()) {
-            errno = EEXIST;
-            return -1;
-        }
-        if (::ftruncate(file.get(), 0) != 0)
-            return -1;
-        return file.release();
-    }
-}
-
-// Fills the temporary file with the old file's permissions, makes it durable and renames it
-// over the target, the lock held until the rename is done; 0 or the errno. The temporary
-// file is gone afterwards either way.
-int replaceFromTemporary(Descriptor& temporaryFile, const QByteArray& temporary, const QByteArray& target,
-                         const QByteArray& content)
-{
-    struct stat old {};
-    const bool replacesAFile = ::stat(target.constData(), &old) == 0;
-    const int fd = temporaryFile.get();
-    if ((replacesAFile && ::fchmod(fd, old.st_mode & 07777) != 0) || !writeAll(fd, content) || ::fsync(fd) != 0
-        || ::rename(temporary.constData(), target.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        return error;
-    }
-    return temporaryFile.close() ? 0 : errno;
-}
-
-// Overwrites the data file where it stands, for a folder that takes no new file: the new
-// content goes over the old from the start, then the file is cut to its length. 0 or the errno.
-int writeInPlace(const QByteArray& target, const QByteArray& content, bool& oldFileKept)
-{
-    Descriptor file(::open(target.constData(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666));
-    struct stat status {};
-    if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
-        return errno;
-    if (!S_ISREG(status.st_mode))
-        return EINVAL;
-    if (!lockExclusively(file.get()))
-        return errno;
-    oldFileKept = false;
-    if (!writeAll(file.get(), content) || ::ftruncate(file.get(), content.size()) != 0 || ::fsync(file.get()) != 0
-        || !file.close())
-        return errno;
-    return 0;
-}
-
-// The folder refuses a new file there, or the name is taken by something that is not ours.
-bool temporaryRefused(int error)
-{
-    return error == EACCES || error == EPERM || error == EEXIST;
-}
-
-// Makes the folder and those above it that are missing, private to the user as the user's
-// configuration folders are; 0 or the errno of the first that could not be made.
-int makeFolders(const QByteArray& folder)
-{
-    for (qsizetype slash = folder.indexOf('/', 1);; slash = folder.indexOf('/', slash + 1)) {
-        const QByteArray part = slash < 0 ? folder : folder.left(slash);
-        if (::mkdir(part.constData(), 0700) != 0 && errno != EEXIST)
-            return errno;
-        if (slash < 0)
-            return 0;
-    }
+    return linesOf({versionLine, "load", settings.temae ? "TRUE" : "FALSE", dataFileCode(settings.ichi),
+                    dataFileCode(settings.kaihimode)});
 }
 
 } // namespace
 
-QString reasonOf(int error)
+std::string_view dataFileCode(Corner corner)
 {
-    switch (error) {
-    case ENOSPC:
-        return QStringLiteral("ディスクの空き容量が足りません");
-    case EDQUOT:
-        return QStringLiteral("ディスクの使用量が割り当て（クォータ）を超えています");
-    case EROFS:
-        return QStringLiteral("読み取り専用のファイルシステムです");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("アクセスが拒否されました");
-    case ENOENT:
-        return QStringLiteral("フォルダが見つかりません");
-    case ENOTDIR:
-        return QStringLiteral("パスの途中にフォルダではないファイルがあります");
-    case EISDIR:
-        return QStringLiteral("ファイルではなくフォルダです");
-    case ELOOP:
-        return QStringLiteral("シンボリックリンクが循環しているか、多重になりすぎています");
-    case EIO:
-        return QStringLiteral("ディスクの読み書きでエラーが起きました");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("開いているファイルが多すぎます");
-    case EWOULDBLOCK:
-        return QStringLiteral("別のzokが同じ設定ファイルを保存中です");
-    default:
-        return QStringLiteral("システムがエラーを返しました（%1）").arg(QString::fromLocal8Bit(std::strerror(error)));
-    }
+    return codeOf(corner, cornerCodes);
+}
+
+std::string_view dataFileCode(Avoidance mode)
+{
+    return codeOf(mode, avoidanceCodes);
 }
 
 ReadOutcome judgeDataFile(std::string_view bytes, Settings& settings)
@@ -320,21 +181,23 @@ ReadOutcome judgeDataFile(std::string_view bytes, Settings& settings)
     const std::optional<std::string_view> temae = lines.next();
     if (!temae)
         return ReadOutcome::tooShort;
-    if (!isOneOf(*temae, {"TRUE", "FALSE"}))
+    if (*temae != "TRUE" && *temae != "FALSE")
         return ReadOutcome::damaged;
     settings.temae = *temae == "TRUE";
 
-    const std::optional<std::string_view> ichi = lines.next();
-    if (!ichi)
+    const std::optional<std::string_view> ichiLine = lines.next();
+    if (!ichiLine)
         return ReadOutcome::tooShort;
-    if (!isOneOf(*ichi, {"LU", "RU", "LD", "RD"}))
+    const std::optional<Corner> ichi = valueOf(*ichiLine, cornerCodes);
+    if (!ichi)
         return ReadOutcome::damaged;
     settings.ichi = *ichi;
 
-    const std::optional<std::string_view> kaihimode = lines.next();
-    if (!kaihimode)
+    const std::optional<std::string_view> kaihimodeLine = lines.next();
+    if (!kaihimodeLine)
         return ReadOutcome::tooShort;
-    if (!isOneOf(*kaihimode, {"h", "w", "d", "n"}))
+    const std::optional<Avoidance> kaihimode = valueOf(*kaihimodeLine, avoidanceCodes);
+    if (!kaihimode)
         return ReadOutcome::damaged;
     settings.kaihimode = *kaihimode;
     return ReadOutcome::loaded;
@@ -350,7 +213,7 @@ DataFileRead readDataFile(const QString& path, Settings& settings)
     if (!S_ISREG(status.st_mode))
         return {ReadOutcome::notAFile, kindOf(status.st_mode)};
     // Checked again on what was opened, without waiting, should something have taken its place.
-    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const ReadDescriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
         return readFailure(errno);
     if (!S_ISREG(status.st_mode))
@@ -363,36 +226,12 @@ DataFileRead readDataFile(const QString& path, Settings& settings)
 
 bool writeDataFile(const QString& path, const Settings& settings, SaveFailure* failure)
 {
-    const QByteArray target = saveTarget(path);
-    const QByteArray temporary = target + ".new";
-    const QByteArray content = savedShape(settings);
-    // Only a file that was there can be said to be kept.
-    struct stat old {};
-    bool oldFileKept = ::stat(target.constData(), &old) == 0 && S_ISREG(old.st_mode);
-    Descriptor temporaryFile(openTemporary(temporary));
-    int error = errno;
-    if (temporaryFile.isOpen())
-        error = replaceFromTemporary(temporaryFile, temporary, target, content);
-    else if (temporaryRefused(error))
-        error = writeInPlace(target, content, oldFileKept);
-    if (error != 0 && failure)
-        *failure = {reasonOf(error), oldFileKept};
-    return error == 0;
+    return writeFileSafely(path, savedShape(settings), failure);
 }
 
 std::optional<QString> createFirstRunFile(const QString& path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    if (const int error = makeFolders(QFile::encodeName(QFileInfo(path).absolutePath())); error != 0)
-        return reasonOf(error);
-    // O_EXCL: never replaces a file that appeared meanwhile, nor follows a link planted there.
-    Descriptor file(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
-    if (!file.isOpen())
-        return errno == EEXIST ? std::nullopt : std::optional(reasonOf(errno));
-    const QByteArray firstRun = QByteArray(versionLine.data(), qsizetype(versionLine.size())) + "\r\nstart\r\n";
-    if (!writeAll(file.get(), firstRun) || !file.close())
-        return reasonOf(errno);
-    return std::nullopt;
+    return createFileIfAbsent(path, linesOf({versionLine, "start"}));
 }
 
 } // namespace zok

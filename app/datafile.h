@@ -1,19 +1,21 @@
 #pragma once
 
+#include "app/safewrite.h"
+#include "core/corner.h"
+
 #include <QString>
 
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace zok {
 
 // The three settings that outlive the process.
 struct Settings {
-    bool temae = false;           // the counter stays above other windows
-    std::string ichi = "LU";      // home corner: LU, RU, LD, RD
-    std::string kaihimode = "n";  // avoidance: h, w, d, n
+    bool temae = false;                     // the counter stays above other windows
+    Corner ichi = Corner::leftUpper;        // the home corner
+    Avoidance kaihimode = Avoidance::none;  // where the counter jumps from a double-click
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
@@ -38,25 +40,16 @@ ReadOutcome judgeDataFile(std::string_view bytes, Settings& settings);
 // (symbolic links to one are followed) is refused, and only a bounded prefix is read.
 DataFileRead readDataFile(const QString& path, Settings& settings);
 
-// Where a failed save leaves things: the reason in words for the user, and whether the old
-// file is still whole.
-struct SaveFailure {
-    QString reason;
-    bool oldFileKept = true;
-};
-
-// Writes the five-line saved shape to a temporary file beside the data file and renames it
-// over the old one, so the old file stays whole when anything fails. Where the folder
-// refuses new files, the data file is written in place. Saves of several processes to one
-// file take turns, by an advisory lock, and the last one stays. On failure returns false.
+// Writes the five-line saved shape over the data file, all or nothing (writeFileSafely); on
+// failure returns false.
 bool writeDataFile(const QString& path, const Settings& settings, SaveFailure* failure);
 
 // Creates the data file in its first-run shape, with the folders above it, unless something of
 // that name exists already (the reader judges it then). Returns why it could not, if so.
 std::optional<QString> createFirstRunFile(const QString& path);
 
-// The system's reason for a failed file operation, in Japanese: in words of its own for the
-// common causes, else a sentence that gives the system's words in parentheses.
-QString reasonOf(int error);
+// The codes the data file stores: LU, RU, LD, RD for the home corner; h, w, d, n for the avoidance.
+std::string_view dataFileCode(Corner corner);
+std::string_view dataFileCode(Avoidance mode);
 
 } // namespace zok

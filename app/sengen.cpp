@@ -25,15 +25,13 @@ std::optional<QString> Sengen::saveFailure()
     return text;
 }
 
-bool Sengen::SaveData()
+void Sengen::saveData()
 {
-    const std::optional<QString> failure = saveFailure();
-    if (failure)
+    if (const std::optional<QString> failure = saveFailure())
         dialogs_.message(MessageIcon::error, QStringLiteral("保存エラー"), *failure);
-    return !failure;
 }
 
-bool Sengen::SaveDataUnattended()
+bool Sengen::saveDataUnattended()
 {
     const std::optional<QString> failure = saveFailure();
     if (failure)

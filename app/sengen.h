@@ -23,10 +23,11 @@ public:
     Hms nokori;
     ProgramFiles files;
 
-    // Writes the settings; a failure is told to the user and the old file is kept.
-    bool SaveData();
+    // Writes the settings; a failure is told to the user in a message box and the old file is kept.
+    void saveData();
     // The same for an end that no one watches (a signal): a failure goes to standard error.
-    bool SaveDataUnattended();
+    // False when the settings could not be written.
+    bool saveDataUnattended();
 
 private:
     // What went wrong, as the user is told; none when the settings were written.

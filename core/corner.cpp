@@ -7,20 +7,26 @@ namespace zok {
 
 namespace {
 
-bool isUpper(std::string_view corner)
+bool isUpper(Corner corner)
 {
-    return corner == "LU" || corner == "RU";
+    return corner == Corner::leftUpper || corner == Corner::rightUpper;
 }
 
-bool isLeft(std::string_view corner)
+bool isLeft(Corner corner)
 {
-    return corner == "LU" || corner == "LD";
+    return corner == Corner::leftUpper || corner == Corner::leftLower;
+}
+
+Corner cornerOf(bool left, bool upper)
+{
+    if (upper)
+        return left ? Corner::leftUpper : Corner::rightUpper;
+    return left ? Corner::leftLower : Corner::rightLower;
 }
 
 } // namespace
 
-TwipsPosition cornerPosition(std::string_view corner, const WorkRect& work, double twipsPerPixelX,
-                             double twipsPerPixelY)
+TwipsPosition cornerPosition(Corner corner, const WorkRect& work, double twipsPerPixelX, double twipsPerPixelY)
 {
     const double top = isUpper(corner) ? twipsPerPixelY * work.top
                                        : twipsPerPixelY * work.bottom - counterHeightTwips;
@@ -29,33 +35,20 @@ TwipsPosition cornerPosition(std::string_view corner, const WorkRect& work, doub
     return {left, top};
 }
 
-std::optional<std::string_view> avoidanceCorner(std::string_view home, std::string_view mode)
+// Vertical avoidance crosses to the other edge above or below, horizontal to the other side,
+// diagonal to the opposite corner.
+std::optional<Corner> avoidanceCorner(Corner home, Avoidance mode)
 {
-    struct Row {
-        std::string_view mode;
-        std::string_view lu, ru, ld, rd;
-    };
-    static constexpr Row table[] = {
-        {"h", "LD", "RD", "LU", "RU"},
-        {"w", "RU", "LU", "RD", "LD"},
-        {"d", "RD", "LD", "RU", "LU"},
-    };
-    for (const Row& row : table) {
-        if (row.mode != mode)
-            continue;
-        if (home == "LU")
-            return row.lu;
-        if (home == "RU")
-            return row.ru;
-        if (home == "LD")
-            return row.ld;
-        if (home == "RD")
-            return row.rd;
+    switch (mode) {
+    case Avoidance::vertical: return cornerOf(isLeft(home), !isUpper(home));
+    case Avoidance::horizontal: return cornerOf(!isLeft(home), isUpper(home));
+    case Avoidance::diagonal: return cornerOf(!isLeft(home), !isUpper(home));
+    case Avoidance::none: break;
     }
     return std::nullopt;
 }
 
-bool pointerLeftHomeQuarter(std::string_view home, const WorkRect& work, ScreenPoint pointer)
+bool pointerLeftHomeQuarter(Corner home, const WorkRect& work, ScreenPoint pointer)
 {
     const double midX = (static_cast<double>(work.left) + work.right) / 2;
     const double midY = (static_cast<double>(work.top) + work.bottom) / 2;
@@ -64,8 +57,7 @@ bool pointerLeftHomeQuarter(std::string_view home, const WorkRect& work, ScreenP
     return beyondX || beyondY;
 }
 
-ReturnWatch::Step ReturnWatch::whileAvoiding(std::string_view home, const WorkRect& work,
-                                             const PointerReading& pointer)
+ReturnWatch::Step ReturnWatch::whileAvoiding(Corner home, const WorkRect& work, const PointerReading& pointer)
 {
     if (!pointer.outOfSight) {
         ticksOutOfSight_ = 0;

@@ -2,9 +2,14 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 namespace zok {
+
+// The corner of the work area the counter stands in: left or right, upper or lower.
+enum class Corner { leftUpper, rightUpper, leftLower, rightLower };
+
+// Which way an avoiding counter jumps from its home corner, if at all.
+enum class Avoidance { vertical, horizontal, diagonal, none };
 
 // The desktop work area in screen pixels; right and bottom are exclusive.
 struct WorkRect {
@@ -37,15 +42,15 @@ struct TwipsPosition {
     double top;
 };
 
-// Where the counter's upper-left corner goes, in twips, for a corner code "LU", "RU", "LD" or "RD".
-TwipsPosition cornerPosition(std::string_view corner, const WorkRect& work, double twipsPerPixelX,
+// Where the counter's upper-left corner goes, in twips, to stand in the corner.
+TwipsPosition cornerPosition(Corner corner, const WorkRect& work, double twipsPerPixelX,
                              double twipsPerPixelY);
 
-// The corner an avoiding counter jumps to, keyed on its home corner; none for "n".
-std::optional<std::string_view> avoidanceCorner(std::string_view home, std::string_view mode);
+// The corner an avoiding counter jumps to, keyed on its home corner; none without avoidance.
+std::optional<Corner> avoidanceCorner(Corner home, Avoidance mode);
 
 // True once the pointer has left the quarter of the work area around the home corner.
-bool pointerLeftHomeQuarter(std::string_view home, const WorkRect& work, ScreenPoint pointer);
+bool pointerLeftHomeQuarter(Corner home, const WorkRect& work, ScreenPoint pointer);
 
 // The return rule of an avoiding counter, one step a tick. A pointer in sight sends the counter
 // home once it leaves the home quarter. A pointer out of sight cannot tell that: after a while
@@ -60,7 +65,7 @@ public:
     static constexpr int lookAfterReturn = 4;  // ticks after an unseen return that look for the pointer
 
     // A tick of the avoiding counter.
-    Step whileAvoiding(std::string_view home, const WorkRect& work, const PointerReading& pointer);
+    Step whileAvoiding(Corner home, const WorkRect& work, const PointerReading& pointer);
     // A tick of the counter at home; onCounter tells whether the pointer is on it.
     Step atHome(const PointerReading& pointer, bool onCounter);
     bool lookingAfterReturn() const { return lookingTicksLeft_ > 0; }

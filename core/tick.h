@@ -4,7 +4,6 @@
 #include "core/hms.h"
 
 #include <optional>
-#include <string_view>
 
 namespace zok {
 
@@ -30,7 +29,7 @@ struct TickInput {
     Hms kibaku;
     CountState count;
     bool avoiding = false;
-    std::string_view homeCorner;
+    Corner homeCorner = Corner::leftUpper;
     bool statusWindowOpen = false;
     // Read only as desktopReadingsNeeded says.
     WorkRect workArea;

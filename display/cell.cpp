@@ -164,7 +164,8 @@ TimeRow::TimeRow(const QString& caption, const QString& name, const QPixmap& dig
         colons_[i]->setObjectName(indexedName(name + QStringLiteral("tenten"), i));
         colons_[i]->move(twips.x(colonOffsets[i]), 0);
     }
-    QAccessible::installFactory(timeRowAccessible);
+    // One factory serves every row; Qt asks each factory in its list about every object.
+    [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(timeRowAccessible), true);
     for (Cell* cell : digits_)
         connect(cell, &Cell::imageChanged, this, &TimeRow::announceName);
     setFixedSize(digits_[5]->geometry().right() + 1, digits_[5]->height());
@@ -192,38 +193,38 @@ void TimeRow::announceName()
     announceAccessibleName(this, [this] { return accessibleText(); }, announced_);
 }
 
-void DrawPair(GlyphSet set, int value, Cell& tens, Cell& units)
+void drawPair(GlyphSet set, int value, Cell& tens, Cell& units)
 {
     const TensUnits split = tensUnits(value);
     tens.setImage(Gazou::store().digit(set, split.tens));
     units.setImage(Gazou::store().digit(set, split.units));
 }
 
-void DrawRowColons(GlyphSet set, TimeRow& row)
+void drawRowColons(GlyphSet set, TimeRow& row)
 {
     row.colon(0).setImage(Gazou::store().colon(set));
     row.colon(1).setImage(Gazou::store().colon(set));
 }
 
-void DrawHmsRow(GlyphSet set, int first, int second, int third, TimeRow& row)
+void drawHmsRow(GlyphSet set, int first, int second, int third, TimeRow& row)
 {
-    DrawPair(set, first, row.digit(0), row.digit(1));
-    DrawPair(set, second, row.digit(2), row.digit(3));
-    DrawPair(set, third, row.digit(4), row.digit(5));
-    DrawRowColons(set, row);
+    drawPair(set, first, row.digit(0), row.digit(1));
+    drawPair(set, second, row.digit(2), row.digit(3));
+    drawPair(set, third, row.digit(4), row.digit(5));
+    drawRowColons(set, row);
 }
 
-void DrawCharacter(GlyphSet set, QChar character, Cell& cell)
+void drawCharacter(GlyphSet set, QChar character, Cell& cell)
 {
     const int digit = character.isDigit() ? character.digitValue() : 0;
     cell.setImage(Gazou::store().digit(set, digit));
 }
 
-void DrawCounterRow(GlyphSet set, int first, int second, const std::array<Cell*, 4>& digits, Cell& colon)
+void drawCounterRow(GlyphSet set, int first, int second, const std::array<Cell*, 4>& digits, Cell& colon)
 {
-    DrawPair(set, first, *digits[0], *digits[1]);
+    drawPair(set, first, *digits[0], *digits[1]);
     colon.setImage(Gazou::store().colon(set));
-    DrawPair(set, second, *digits[2], *digits[3]);
+    drawPair(set, second, *digits[2], *digits[3]);
 }
 
 } // namespace zok

@@ -17,12 +17,13 @@ namespace {
 
 constexpr int helpTopic = 13;
 
+template <typename Value>
 struct Choice {
     const char* name;
     double top;
     double width;
     const char* caption;
-    const char* code;
+    Value value;
 };
 
 QGroupBox* addFrame(QWidget* window, const char* name, const QRect& place, const QString& caption, const QString& tip)
@@ -34,11 +35,12 @@ QGroupBox* addFrame(QWidget* window, const char* name, const QRect& place, const
     return frame;
 }
 
-// One option per code, placed in the frame; the one matching the draft starts selected,
-// and selecting one makes its code the draft.
-void addOptions(QGroupBox* frame, const Twips& twips, std::initializer_list<Choice> choices, std::string& draft)
+// One option per value, placed in the frame; the one matching the draft starts selected,
+// and selecting one makes its value the draft.
+template <typename Value>
+void addOptions(QGroupBox* frame, const Twips& twips, std::initializer_list<Choice<Value>> choices, Value& draft)
 {
-    for (const Choice& choice : choices) {
+    for (const Choice<Value>& choice : choices) {
         auto* option = new QRadioButton(QString::fromUtf8(choice.caption), frame);
         option->setObjectName(QLatin1String(choice.name));
         option->setGeometry(twips.rect(120, choice.top, choice.width, 255));
@@ -46,10 +48,10 @@ void addOptions(QGroupBox* frame, const Twips& twips, std::initializer_list<Choi
         option->setToolTip(frame->toolTip());
         // The Select pointer belongs to the frame; its options show the arrow.
         option->setCursor(Qt::ArrowCursor);
-        option->setChecked(draft == choice.code);
-        QObject::connect(option, &QRadioButton::toggled, frame, [&draft, code = std::string(choice.code)](bool on) {
+        option->setChecked(draft == choice.value);
+        QObject::connect(option, &QRadioButton::toggled, frame, [&draft, value = choice.value](bool on) {
             if (on)
-                draft = code;
+                draft = value;
         });
     }
 }
@@ -73,20 +75,20 @@ Kankyo::Kankyo(Sengen& sengen, Platform& platform, QWidget* parent)
 
     QGroupBox* frame1 = addFrame(this, "Frame1", twips.rect(120, 120, 1575, 1335), QStringLiteral("カウンタの位置"),
                                  QStringLiteral("カウンタの表示位置を選択"));
-    addOptions(frame1, twips,
-               {{"Option1", 240, 1215, "左上(&7)", "LU"},
-                {"Option2", 480, 1095, "右上(&9)", "RU"},
-                {"Option3", 720, 975, "左下(&1)", "LD"},
-                {"Option4", 960, 975, "右下(&3)", "RD"}},
-               draftIchi_);
+    addOptions<Corner>(frame1, twips,
+                       {{"Option1", 240, 1215, "左上(&7)", Corner::leftUpper},
+                        {"Option2", 480, 1095, "右上(&9)", Corner::rightUpper},
+                        {"Option3", 720, 975, "左下(&1)", Corner::leftLower},
+                        {"Option4", 960, 975, "右下(&3)", Corner::rightLower}},
+                       draftIchi_);
     QGroupBox* frame2 = addFrame(this, "Frame2", twips.rect(1920, 120, 2055, 1335), QStringLiteral("カウンタ回避機能"),
                                  QStringLiteral("カウンタを回避させる方向を選択"));
-    addOptions(frame2, twips,
-               {{"Option5", 240, 1335, "縦に回避(&H)", "h"},
-                {"Option6", 480, 1335, "横に回避(&W)", "w"},
-                {"Option7", 720, 1455, "斜めに回避(&D)", "d"},
-                {"Option8", 960, 1455, "回避しない(&N)", "n"}},
-               draftKaihimode_);
+    addOptions<Avoidance>(frame2, twips,
+                          {{"Option5", 240, 1335, "縦に回避(&H)", Avoidance::vertical},
+                           {"Option6", 480, 1335, "横に回避(&W)", Avoidance::horizontal},
+                           {"Option7", 720, 1455, "斜めに回避(&D)", Avoidance::diagonal},
+                           {"Option8", 960, 1455, "回避しない(&N)", Avoidance::none}},
+                          draftKaihimode_);
 
     auto* check1 = new QCheckBox(QStringLiteral("カウンタを常に手前に表示する(&T)"), this);
     check1->setObjectName(QStringLiteral("Check1"));
@@ -120,7 +122,7 @@ void Kankyo::save()
     sengen_.settings.ichi = draftIchi_;
     sengen_.settings.kaihimode = draftKaihimode_;
     sengen_.settings.temae = draftTemae_;
-    sengen_.SaveData();
+    sengen_.saveData();
     accept();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "core/corner.h"
 
-#include <string>
+#include <QDialog>
 
 namespace zok {
 
@@ -24,8 +24,8 @@ private:
 
     Sengen& sengen_;
     Platform& platform_;
-    std::string draftIchi_;
-    std::string draftKaihimode_;
+    Corner draftIchi_;
+    Avoidance draftKaihimode_;
     bool draftTemae_ = false;
 };
 

@@ -10,8 +10,10 @@ namespace {
 
 constexpr int counterHelpTopic = 14;
 
-const std::array<std::string_view, 4> cornerCodes{"LU", "RU", "LD", "RD"};
-const std::array<std::string_view, 4> avoidanceCodes{"h", "w", "d", "n"};
+// In the order of the menu's items.
+constexpr std::array<Corner, 4> corners{Corner::leftUpper, Corner::rightUpper, Corner::leftLower, Corner::rightLower};
+constexpr std::array<Avoidance, 4> avoidances{Avoidance::vertical, Avoidance::horizontal, Avoidance::diagonal,
+                                              Avoidance::none};
 
 QAction* addMarkItem(QMenu* menu, const char* name, const QString& caption)
 {
@@ -20,12 +22,12 @@ QAction* addMarkItem(QMenu* menu, const char* name, const QString& caption)
     return item;
 }
 
-// Marks the item whose code matches exactly; none when nothing matches.
-void markMatching(const std::array<QAction*, 4>& items, const std::array<std::string_view, 4>& codes,
-                  std::string_view code)
+// Marks the item of the value.
+template <typename Value>
+void markMatching(const std::array<QAction*, 4>& items, const std::array<Value, 4>& values, Value value)
 {
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (codes[i] == code)
+        if (values[i] == value)
             items[i]->setChecked(true);
     }
 }
@@ -85,28 +87,28 @@ MnuCommand::MnuCommand(Sengen& sengen, Platform& platform, QWidget* parent)
 void MnuCommand::buildCornerItems()
 {
     QMenu* ido = addSubmenu(this, "MnuIdo", QStringLiteral("カウンタの移動(&M)"));
-    const std::array<std::pair<const char*, QString>, 4> corners{{{"MnuLU", QStringLiteral("左上(&7)")},
+    const std::array<std::pair<const char*, QString>, 4> items{{{"MnuLU", QStringLiteral("左上(&7)")},
                                                                   {"MnuRU", QStringLiteral("右上(&9)")},
                                                                   {"MnuLD", QStringLiteral("左下(&1)")},
                                                                   {"MnuRD", QStringLiteral("右下(&3)")}}};
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        cornerItems_[i] = addMarkItem(ido, corners[i].first, corners[i].second);
-        connect(cornerItems_[i], &QAction::triggered, this, [this, i] { cornerCommand(cornerCodes[i]); });
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        cornerItems_[i] = addMarkItem(ido, items[i].first, items[i].second);
+        connect(cornerItems_[i], &QAction::triggered, this, [this, i] { cornerCommand(corners[i]); });
     }
 }
 
 void MnuCommand::buildAvoidanceItems()
 {
     QMenu* kaihi = addSubmenu(this, "MnuKaihi", QStringLiteral("カウンタ回避機能(&K)"));
-    const std::array<std::pair<const char*, QString>, 4> modes{{{"MnuTate", QStringLiteral("縦に回避(&H)")},
+    const std::array<std::pair<const char*, QString>, 4> items{{{"MnuTate", QStringLiteral("縦に回避(&H)")},
                                                                 {"MnuYoko", QStringLiteral("横に回避(&W)")},
                                                                 {"MnuNaname", QStringLiteral("斜めに回避(&D)")},
                                                                 {"MnuNotkaihi", QStringLiteral("回避しない(&N)")}}};
-    for (std::size_t i = 0; i < modes.size(); ++i) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
         if (i == 3)
             addNamedSeparator(kaihi, "haifun1");
-        avoidanceItems_[i] = addMarkItem(kaihi, modes[i].first, modes[i].second);
-        connect(avoidanceItems_[i], &QAction::triggered, this, [this, i] { avoidanceCommand(avoidanceCodes[i]); });
+        avoidanceItems_[i] = addMarkItem(kaihi, items[i].first, items[i].second);
+        connect(avoidanceItems_[i], &QAction::triggered, this, [this, i] { avoidanceCommand(avoidances[i]); });
     }
 }
 
@@ -122,8 +124,8 @@ void MnuCommand::buildHelpItems()
 void MnuCommand::markFromSettings()
 {
     mnuTemae_->setChecked(sengen_.settings.temae);
-    markMatching(cornerItems_, cornerCodes, sengen_.settings.ichi);
-    markMatching(avoidanceItems_, avoidanceCodes, sengen_.settings.kaihimode);
+    markMatching(cornerItems_, corners, sengen_.settings.ichi);
+    markMatching(avoidanceItems_, avoidances, sengen_.settings.kaihimode);
 }
 
 void MnuCommand::remark()
@@ -144,23 +146,23 @@ void MnuCommand::showHelpContents()
     platform_.help.showContents(sengen_.files.helpFile);
 }
 
-void MnuCommand::cornerCommand(std::string_view corner)
+void MnuCommand::cornerCommand(Corner corner)
 {
-    workrect_ = platform_.desktop.workArea();
+    const WorkRect work = platform_.desktop.workArea();
     clearMarks(cornerItems_);
     if (counter_)
-        counter_->placeInCorner(corner, workrect_);
-    markMatching(cornerItems_, cornerCodes, corner);
-    sengen_.settings.ichi = std::string(corner);
-    sengen_.SaveData();
+        counter_->placeInCorner(corner, work);
+    markMatching(cornerItems_, corners, corner);
+    sengen_.settings.ichi = corner;
+    sengen_.saveData();
 }
 
-void MnuCommand::avoidanceCommand(std::string_view mode)
+void MnuCommand::avoidanceCommand(Avoidance mode)
 {
     clearMarks(avoidanceItems_);
-    sengen_.settings.kaihimode = std::string(mode);
-    markMatching(avoidanceItems_, avoidanceCodes, mode);
-    sengen_.SaveData();
+    sengen_.settings.kaihimode = mode;
+    markMatching(avoidanceItems_, avoidances, mode);
+    sengen_.saveData();
 }
 
 // The choice follows the item's mark as it stood before the click; Qt has already
@@ -171,7 +173,7 @@ void MnuCommand::alwaysOnTopCommand()
     if (counter_)
         counter_->setAlwaysOnTop(on);
     sengen_.settings.temae = on;
-    sengen_.SaveData();
+    sengen_.saveData();
 }
 
 void MnuCommand::openStatusWindow()

@@ -7,7 +7,6 @@
 #include <QPointer>
 
 #include <array>
-#include <string_view>
 
 class QAction;
 
@@ -21,8 +20,8 @@ struct Platform;
 class CounterPlacement {
 public:
     virtual ~CounterPlacement() = default;
-    // Flush in the corner ("LU", "RU", "LD", "RD") of the given work area, shown.
-    virtual void placeInCorner(std::string_view corner, const WorkRect& work) = 0;
+    // Flush in the corner of the given work area, shown.
+    virtual void placeInCorner(Corner corner, const WorkRect& work) = 0;
     virtual void setAlwaysOnTop(bool on) = 0;
 };
 
@@ -61,15 +60,14 @@ private:
     void buildHelpItems();
     void markFromSettings();
 
-    void cornerCommand(std::string_view corner);
-    void avoidanceCommand(std::string_view mode);
+    void cornerCommand(Corner corner);
+    void avoidanceCommand(Avoidance mode);
     void alwaysOnTopCommand();
     void openStatusWindow();
 
     Sengen& sengen_;
     Platform& platform_;
     CounterPlacement* counter_ = nullptr;
-    WorkRect workrect_;
 
     QAction* mnuTemae_ = nullptr;
     QAction* mnuJoutai_ = nullptr;

@@ -194,7 +194,7 @@ void Settei::timerTick()
     if (!focusWidget())
         nokoriber_[0]->setFocus();
     drawCurrentTime(platform_.clock.text());
-    DrawRowColons(GlyphSet::r, *kibakutime_);
+    drawRowColons(GlyphSet::r, *kibakutime_);
     runDetonationSum();
 }
 
@@ -202,13 +202,13 @@ void Settei::timerTick()
 // and the detonation sum reads the current time from those tags.
 void Settei::drawCurrentTime(QString text)
 {
-    DrawRowColons(GlyphSet::g, *nowtime_);
+    drawRowColons(GlyphSet::g, *nowtime_);
     if (text.size() != 8)
         text.prepend(QLatin1Char('0'));
     const std::array<int, 6> positions{0, 1, 3, 4, 6, 7};
     for (int i = 0; i < 6; ++i) {
         const QChar c = text.at(positions[i]);
-        DrawCharacter(GlyphSet::g, c, nowtime_->digit(i));
+        drawCharacter(GlyphSet::g, c, nowtime_->digit(i));
         nowtime_->digit(i).tag = c;
     }
 }
@@ -219,9 +219,9 @@ void Settei::runDetonationSum()
     for (int i = 0; i < 6; ++i)
         now[i] = nowtime_->digit(i).tag.toInt();
     sengen_.kibaku = detonationSum(nokoriber_[0]->value(), nokoriber_[1]->value(), nokoriber_[2]->value(), now);
-    DrawPair(GlyphSet::r, sengen_.kibaku.s, kibakutime_->digit(4), kibakutime_->digit(5));
-    DrawPair(GlyphSet::r, sengen_.kibaku.m, kibakutime_->digit(2), kibakutime_->digit(3));
-    DrawPair(GlyphSet::r, sengen_.kibaku.h, kibakutime_->digit(0), kibakutime_->digit(1));
+    drawPair(GlyphSet::r, sengen_.kibaku.s, kibakutime_->digit(4), kibakutime_->digit(5));
+    drawPair(GlyphSet::r, sengen_.kibaku.m, kibakutime_->digit(2), kibakutime_->digit(3));
+    drawPair(GlyphSet::r, sengen_.kibaku.h, kibakutime_->digit(0), kibakutime_->digit(1));
 }
 
 void Settei::barChanged(int index)
@@ -234,8 +234,8 @@ void Settei::barChanged(int index)
     command1_->setEnabled(startable);
     mnuStart_->setEnabled(startable);
 
-    DrawHmsRow(glyphSetOf(bandOf(set.h, set.m)), set.h, set.m, set.s, *nokoritime_);
-    DrawRowColons(GlyphSet::r, *kibakutime_);
+    drawHmsRow(glyphSetOf(bandOf(set.h, set.m)), set.h, set.m, set.s, *nokoritime_);
+    drawRowColons(GlyphSet::r, *kibakutime_);
     runDetonationSum();
 }
 
@@ -255,7 +255,7 @@ void Settei::start()
 void Settei::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    sengen_.SaveData();
+    sengen_.saveData();
     platform_.end.now(0);
 }
 

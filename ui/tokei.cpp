@@ -25,7 +25,6 @@ namespace zok {
 
 namespace {
 
-const QString kaihiMarker = QStringLiteral("kaihi");
 constexpr int tickInterval = 300;
 constexpr std::size_t maxBackdrops = 8;
 
@@ -69,7 +68,8 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
     setAttribute(Qt::WA_ShowWithoutActivating);
     // The background picture covers every pixel: nothing is filled beneath it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    QAccessible::installFactory(counterAccessible);
+    // One factory serves every counter; Qt asks each factory in its list about every object.
+    [[maybe_unused]] static const bool factoryInstalled = (QAccessible::installFactory(counterAccessible), true);
     const Twips twips = twipsOf(platform.desktop);
     setFixedSize(twips.size(counterWidthTwips, counterHeightTwips));
     buildCells(twips);
@@ -149,33 +149,12 @@ void Tokei::tick()
     carryOut(countdownTick(tickInput()));
 }
 
-void Tokei::LUmove()
+void Tokei::moveToCorner(Corner corner)
 {
-    moveToCorner("LU");
+    placeInCorner(corner, platform_.desktop.workArea());
 }
 
-void Tokei::RUmove()
-{
-    moveToCorner("RU");
-}
-
-void Tokei::LDmove()
-{
-    moveToCorner("LD");
-}
-
-void Tokei::RDmove()
-{
-    moveToCorner("RD");
-}
-
-void Tokei::moveToCorner(std::string_view corner)
-{
-    workrect_ = platform_.desktop.workArea();
-    placeInCorner(corner, workrect_);
-}
-
-void Tokei::placeInCorner(std::string_view corner, const WorkRect& work)
+void Tokei::placeInCorner(Corner corner, const WorkRect& work)
 {
     corner_ = corner;
     placedIn_ = work;
@@ -190,11 +169,9 @@ void Tokei::followWorkArea()
 {
     if (!timer1_->isActive())
         return;
-    workrect_ = platform_.desktop.workArea();
-    if (workrect_ != placedIn_) {
-        const std::string corner = corner_;
-        placeInCorner(corner, workrect_);
-    }
+    const WorkRect work = platform_.desktop.workArea();
+    if (work != placedIn_)
+        placeInCorner(corner_, work);
 }
 
 void Tokei::setAlwaysOnTop(bool on)
@@ -212,25 +189,20 @@ void Tokei::avoid()
 void Tokei::jumpAway()
 {
     const Settings& settings = sengen_.settings;
-    const std::optional<std::string_view> corner = avoidanceCorner(settings.ichi, settings.kaihimode);
+    const std::optional<Corner> corner = avoidanceCorner(settings.ichi, settings.kaihimode);
     if (!corner)
         return;
-    kaihi_ = kaihiMarker;
+    kaihi_ = true;
     giveFocusBack();
     moveToCorner(*corner);
     setBackground(1);
-}
-
-bool Tokei::isAvoiding() const
-{
-    return kaihi_ == kaihiMarker;
 }
 
 // A click at home gives the counter the focus; the right button pops up the menu, which takes
 // the keyboard itself, so the focus stays where it is. An avoiding counter offers nothing.
 void Tokei::mousePressEvent(QMouseEvent* event)
 {
-    if (isAvoiding())
+    if (kaihi_)
         return;
     if (event->button() == Qt::RightButton)
         menu_.popup(event->globalPosition().toPoint());
@@ -288,7 +260,7 @@ void Tokei::keyPressEvent(QKeyEvent* event)
 
 void Tokei::popUpAtCounter()
 {
-    if (!isAvoiding())
+    if (!kaihi_)
         menu_.popup(mapToGlobal(rect().center()));
 }
 
@@ -393,14 +365,12 @@ TickInput Tokei::tickInput()
     input.clock = platform_.clock.now();
     input.kibaku = sengen_.kibaku;
     input.count = count_;
-    input.avoiding = isAvoiding();
+    input.avoiding = kaihi_;
     input.homeCorner = sengen_.settings.ichi;
     input.statusWindowOpen = statusWindow_.statusWindowOpen();
     const DesktopReadings needed = desktopReadingsNeeded(count_, input.avoiding);
-    if (needed.workArea) {
-        workrect_ = platform_.desktop.workArea();
-        input.workArea = workrect_;
-    }
+    if (needed.workArea)
+        input.workArea = platform_.desktop.workArea();
     if (needed.pointer) {
         input.pointer = platform_.desktop.pointerPosition();
         input.pointerOnCounter =
@@ -461,7 +431,7 @@ void Tokei::drawDigits(Band band, Hms nokori)
     // that changed, since the edge changes with every second too.
     update();
     const bool hoursShown = band == Band::G;
-    DrawCounterRow(glyphSetOf(band), hoursShown ? nokori.h : nokori.m, hoursShown ? nokori.m : nokori.s, ltime_,
+    drawCounterRow(glyphSetOf(band), hoursShown ? nokori.h : nokori.m, hoursShown ? nokori.m : nokori.s, ltime_,
                    *ltenten_[0]);
     // Heard once a second at most: the name changes with the reading.
     announceAccessibleName(this, [this] { return accessibleText(); }, announcedName_);
@@ -479,7 +449,7 @@ void Tokei::showColonAndBackground(bool colonShown, int background)
 void Tokei::returnHome()
 {
     moveToCorner(sengen_.settings.ichi);
-    kaihi_.clear();
+    kaihi_ = false;
     setBackground(0);
 }
 
@@ -498,7 +468,7 @@ void Tokei::detonate(bool closeStatusWindow)
     setEnabled(false);
     platform_.desktop.beep();
     explosion_->explode();
-    sengen_.SaveData();
+    sengen_.saveData();
 }
 
 } // namespace zok

@@ -11,10 +11,8 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <string>
 #include <tuple>
 #include <utility>
-#include <string_view>
 
 class QPainter;
 class QTimer;
@@ -39,19 +37,13 @@ public:
     // Timer1's 300 ms tick.
     void tick();
 
-    void LUmove();
-    void RUmove();
-    void LDmove();
-    void RDmove();
-    void placeInCorner(std::string_view corner, const WorkRect& work) override;
+    void placeInCorner(Corner corner, const WorkRect& work) override;
     void setAlwaysOnTop(bool on) override;
 
     // The double-click: jump away by the avoidance table.
     void avoid();
-    bool isAvoiding() const;
-    const QString& kaihi() const { return kaihi_; }
-    int backgroundIndexShown() const { return background_; }
-    const WorkRect& workrect() const { return workrect_; }
+    // Set while the counter has jumped away.
+    bool kaihi() const { return kaihi_; }
     // Its name for assistive technology: "残り時間 04:58 黄", the reading and its band.
     QString accessibleText() const;
     // Whether the lit colon is painted over the unlit one.
@@ -83,7 +75,7 @@ private:
     void takeFocus();
     void giveFocusBack();
     void paintFocusMark(QPainter& painter) const;
-    void moveToCorner(std::string_view corner);
+    void moveToCorner(Corner corner);
     void followWorkArea();
     void jumpAway();
     void setBackground(int index);
@@ -94,10 +86,9 @@ private:
     MnuCommand& menu_;
     StatusWindow& statusWindow_;
     CountState count_;
-    QString kaihi_;
-    WorkRect workrect_;
+    bool kaihi_ = false;
     // Where the counter was last placed: its corner and the work area it was flush in.
-    std::string corner_;
+    Corner corner_ = Corner::leftUpper;
     WorkRect placedIn_;
     int background_ = 0;
     std::optional<Hms> tooltipTime_;  // none before the first tick

@@ -154,7 +154,7 @@ void Ver::timer1Tick()
 {
     // The tag's last three characters are the hundreds, tens and units shown.
     for (int i = 2; i >= 0; --i)
-        DrawCharacter(GlyphSet::g, timer1Tag_[i + 2], *bango_[std::size_t(i)]);
+        drawCharacter(GlyphSet::g, timer1Tag_[i + 2], *bango_[std::size_t(i)]);
     tellVersion(timer1Tag_.mid(2, 3));
     timer1Tag_ = QLatin1Char(' ') + QString::number(timer1Tag_.trimmed().toInt() + 7);
     if (timer1Tag_ != versionDone)

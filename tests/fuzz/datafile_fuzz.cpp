@@ -3,16 +3,18 @@
 // for the whole input, also when the input runs past the prefix that the reader looks at.
 #include "app/datafile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
+using zok::Avoidance;
+using zok::Corner;
 using zok::ReadOutcome;
 using zok::Settings;
 
@@ -44,8 +46,10 @@ std::vector<std::string> linesOf(const std::string& text)
 }
 
 const std::map<std::string, bool> temae = {{"TRUE", true}, {"FALSE", false}};
-const std::set<std::string> corners = {"LU", "RU", "LD", "RD"};
-const std::set<std::string> avoidances = {"h", "w", "d", "n"};
+const std::map<std::string, Corner> corners = {
+    {"LU", Corner::leftUpper}, {"RU", Corner::rightUpper}, {"LD", Corner::leftLower}, {"RD", Corner::rightLower}};
+const std::map<std::string, Avoidance> avoidances = {
+    {"h", Avoidance::vertical}, {"w", Avoidance::horizontal}, {"d", Avoidance::diagonal}, {"n", Avoidance::none}};
 
 struct Expected {
     ReadOutcome outcome;
@@ -64,7 +68,7 @@ Expected expected(const std::vector<std::string>& lines)
     if (lines.size() < 2)
         return {ReadOutcome::tooShort, {}};
     if (lines[1] == "start")
-        return {ReadOutcome::firstRun, Settings{false, "LU", "n"}};
+        return {ReadOutcome::firstRun, Settings{false, Corner::leftUpper, Avoidance::none}};
     if (lines[1] != "load")
         return {ReadOutcome::damaged, {}};
     if (lines.size() < 3)
@@ -79,12 +83,18 @@ Expected expected(const std::vector<std::string>& lines)
         return {ReadOutcome::tooShort, {}};
     if (!avoidances.contains(lines[4]))
         return {ReadOutcome::damaged, {}};
-    return {ReadOutcome::loaded, Settings{temae.at(lines[2]), lines[3], lines[4]}};
+    return {ReadOutcome::loaded, Settings{temae.at(lines[2]), corners.at(lines[3]), avoidances.at(lines[4])}};
+}
+
+template <typename Value>
+bool isListed(const std::map<std::string, Value>& codes, Value value)
+{
+    return std::any_of(codes.begin(), codes.end(), [value](const auto& code) { return code.second == value; });
 }
 
 bool holdsListedValues(const Settings& settings)
 {
-    return corners.contains(settings.ichi) && avoidances.contains(settings.kaihimode);
+    return isListed(corners, settings.ichi) && isListed(avoidances, settings.kaihimode);
 }
 
 [[noreturn]] void mismatch(const char* what, const std::string& bytes)
@@ -97,7 +107,7 @@ void check(const std::string& bytes)
 {
     const Expected want = expected(linesOf(bytes));
     // Not the first-run defaults, so that a first run must set them.
-    Settings got{true, "RD", "w"};
+    Settings got{true, Corner::rightLower, Avoidance::horizontal};
     const ReadOutcome outcome = zok::judgeDataFile(bytes, got);
     if (outcome != want.outcome)
         mismatch("outcome differs from the rules", bytes);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <iostream>
 #include <random>
+#include <string_view>
 
 #include <csignal>
 #include <linux/magic.h>
@@ -26,12 +27,16 @@ constexpr int kills = 400;
 // Longest wait before a kill: a few saves even where fsync is slow.
 constexpr int longestLifeMicroseconds = 5000;
 
-const Settings shapes[] = {{true, "RD", "d"}, {false, "LU", "n"}, {true, "LD", "w"}, {false, "RU", "h"}};
+const Settings shapes[] = {{true, Corner::rightLower, Avoidance::diagonal},
+                           {false, Corner::leftUpper, Avoidance::none},
+                           {true, Corner::leftLower, Avoidance::horizontal},
+                           {false, Corner::rightUpper, Avoidance::vertical}};
 
 QByteArray savedShape(const Settings& settings)
 {
-    return "zok ver.1.00\r\nload\r\n" + QByteArray(settings.temae ? "TRUE" : "FALSE") + "\r\n"
-        + QByteArray::fromStdString(settings.ichi) + "\r\n" + QByteArray::fromStdString(settings.kaihimode) + "\r\n";
+    const auto line = [](std::string_view text) { return QByteArray(text.data(), qsizetype(text.size())) + "\r\n"; };
+    return "zok ver.1.00\r\nload\r\n" + line(settings.temae ? "TRUE" : "FALSE") + line(dataFileCode(settings.ichi))
+        + line(dataFileCode(settings.kaihimode));
 }
 
 bool isACompleteShape(const QByteArray& content)

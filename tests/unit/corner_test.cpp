@@ -1,26 +1,30 @@
 #include "core/corner.h"
+#include "support/corners.h"
 
 #include <gtest/gtest.h>
 
-#include <string>
-
 namespace zok {
 namespace {
+
+constexpr Corner LU = Corner::leftUpper;
+constexpr Corner RU = Corner::rightUpper;
+constexpr Corner LD = Corner::leftLower;
+constexpr Corner RD = Corner::rightLower;
 
 TEST(CornerPosition, MeetsTheWorkAreaEdgesExactly)
 {
     const WorkRect work{0, 0, 1024, 738};
     struct Case {
-        const char* corner;
+        Corner corner;
         double top;
         double left;
         int x;
         int y;
     } cases[] = {
-        {"LU", 0, 0, 0, 0},
-        {"RU", 0, 14370, 958, 0},
-        {"LD", 10620, 0, 0, 708},
-        {"RD", 10620, 14370, 958, 708},
+        {LU, 0, 0, 0, 0},
+        {RU, 0, 14370, 958, 0},
+        {LD, 10620, 0, 0, 708},
+        {RD, 10620, 14370, 958, 708},
     };
     for (const Case& c : cases) {
         const TwipsPosition p = cornerPosition(c.corner, work, 15, 15);
@@ -34,16 +38,16 @@ TEST(CornerPosition, MeetsTheWorkAreaEdgesExactly)
 TEST(CornerPosition, FollowsAWorkAreaThatDoesNotStartAtZero)
 {
     const WorkRect work{60, 24, 1024, 768};
-    EXPECT_EQ(twipsToPixels(cornerPosition("LU", work, 15, 15).left, 15), 60);
-    EXPECT_EQ(twipsToPixels(cornerPosition("LU", work, 15, 15).top, 15), 24);
-    EXPECT_EQ(twipsToPixels(cornerPosition("RD", work, 15, 15).left, 15), 958);
-    EXPECT_EQ(twipsToPixels(cornerPosition("RD", work, 15, 15).top, 15), 738);
+    EXPECT_EQ(twipsToPixels(cornerPosition(LU, work, 15, 15).left, 15), 60);
+    EXPECT_EQ(twipsToPixels(cornerPosition(LU, work, 15, 15).top, 15), 24);
+    EXPECT_EQ(twipsToPixels(cornerPosition(RD, work, 15, 15).left, 15), 958);
+    EXPECT_EQ(twipsToPixels(cornerPosition(RD, work, 15, 15).top, 15), 738);
 }
 
 TEST(CornerPosition, UsesEachAxisOwnScaleAt120Dpi)
 {
     const WorkRect work{0, 0, 1280, 1024};
-    const TwipsPosition p = cornerPosition("RD", work, 12, 12);
+    const TwipsPosition p = cornerPosition(RD, work, 12, 12);
     EXPECT_DOUBLE_EQ(p.left, 12 * 1280 - 990);
     EXPECT_EQ(twipsToPixels(p.left, 12), 1198);  // 1197.5 goes to the even neighbour
     EXPECT_EQ(twipsToPixels(p.top, 12), 986);    // 985.5 likewise
@@ -51,37 +55,35 @@ TEST(CornerPosition, UsesEachAxisOwnScaleAt120Dpi)
 
 TEST(AvoidanceTable, IsKeyedOnTheHomeCorner)
 {
+    using enum Avoidance;
     struct Case {
-        const char* mode;
-        const char* home;
-        const char* target;
+        Avoidance mode;
+        Corner home;
+        Corner target;
     } cases[] = {
-        {"h", "LU", "LD"}, {"h", "RU", "RD"}, {"h", "LD", "LU"}, {"h", "RD", "RU"},
-        {"w", "LU", "RU"}, {"w", "RU", "LU"}, {"w", "LD", "RD"}, {"w", "RD", "LD"},
-        {"d", "LU", "RD"}, {"d", "RU", "LD"}, {"d", "LD", "RU"}, {"d", "RD", "LU"},
+        {vertical, LU, LD},   {vertical, RU, RD},   {vertical, LD, LU},   {vertical, RD, RU},
+        {horizontal, LU, RU}, {horizontal, RU, LU}, {horizontal, LD, RD}, {horizontal, RD, LD},
+        {diagonal, LU, RD},   {diagonal, RU, LD},   {diagonal, LD, RU},   {diagonal, RD, LU},
     };
-    for (const Case& c : cases) {
-        const auto target = avoidanceCorner(c.home, c.mode);
-        ASSERT_TRUE(target) << c.mode << " " << c.home;
-        EXPECT_EQ(std::string(*target), c.target) << c.mode << " " << c.home;
-    }
-    EXPECT_FALSE(avoidanceCorner("LU", "n"));
-    EXPECT_FALSE(avoidanceCorner("LU", "H"));
+    for (const Case& c : cases)
+        EXPECT_EQ(avoidanceCorner(c.home, c.mode), c.target) << c.mode << " " << c.home;
+    for (const Corner home : {LU, RU, LD, RD})
+        EXPECT_EQ(avoidanceCorner(home, Avoidance::none), std::nullopt) << home;
 }
 
 TEST(ReturnRule, StrictAgainstTheMidlines)
 {
     const WorkRect work{0, 0, 1024, 738};  // midlines 512 and 369
     struct Case {
-        const char* home;
+        Corner home;
         ScreenPoint pointer;
         bool left;
     } cases[] = {
-        {"LU", {512, 369}, false}, {"LU", {513, 10}, true},   {"LU", {10, 370}, true},
-        {"LU", {30, 15}, false},   {"RU", {512, 369}, false}, {"RU", {511, 0}, true},
-        {"RU", {1000, 370}, true}, {"LD", {512, 369}, false}, {"LD", {0, 368}, true},
-        {"LD", {513, 700}, true},  {"RD", {512, 369}, false}, {"RD", {511, 700}, true},
-        {"RD", {1000, 368}, true}, {"RD", {900, 600}, false},
+        {LU, {512, 369}, false}, {LU, {513, 10}, true},   {LU, {10, 370}, true},
+        {LU, {30, 15}, false},   {RU, {512, 369}, false}, {RU, {511, 0}, true},
+        {RU, {1000, 370}, true}, {LD, {512, 369}, false}, {LD, {0, 368}, true},
+        {LD, {513, 700}, true},  {RD, {512, 369}, false}, {RD, {511, 700}, true},
+        {RD, {1000, 368}, true}, {RD, {900, 600}, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(pointerLeftHomeQuarter(c.home, work, c.pointer), c.left)
@@ -90,11 +92,11 @@ TEST(ReturnRule, StrictAgainstTheMidlines)
 
 TEST(ReturnRule, OddSumsAndShiftedWorkAreas)
 {
-    EXPECT_FALSE(pointerLeftHomeQuarter("LU", {0, 0, 1023, 738}, {511, 0}));  // midX 511.5
-    EXPECT_TRUE(pointerLeftHomeQuarter("LU", {0, 0, 1023, 738}, {512, 0}));
-    EXPECT_FALSE(pointerLeftHomeQuarter("LU", {60, 0, 1024, 738}, {542, 0}));  // midX 542
-    EXPECT_TRUE(pointerLeftHomeQuarter("LU", {60, 0, 1024, 738}, {543, 0}));
-    EXPECT_TRUE(pointerLeftHomeQuarter("RU", {60, 0, 1024, 738}, {541, 0}));
+    EXPECT_FALSE(pointerLeftHomeQuarter(LU, {0, 0, 1023, 738}, {511, 0}));  // midX 511.5
+    EXPECT_TRUE(pointerLeftHomeQuarter(LU, {0, 0, 1023, 738}, {512, 0}));
+    EXPECT_FALSE(pointerLeftHomeQuarter(LU, {60, 0, 1024, 738}, {542, 0}));  // midX 542
+    EXPECT_TRUE(pointerLeftHomeQuarter(LU, {60, 0, 1024, 738}, {543, 0}));
+    EXPECT_TRUE(pointerLeftHomeQuarter(RU, {60, 0, 1024, 738}, {541, 0}));
 }
 
 // Each time the counter comes home unseen and finds the pointer on itself, it waits twice as
@@ -108,7 +110,7 @@ TEST(ReturnWatch, WaitOutOfSightDoublesAfterEachJumpAwayUpToALongestWait)
     ReturnWatch watch;
     const auto ticksToGoHome = [&] {
         int ticks = 1;
-        while (watch.whileAvoiding("LU", work, unseen) == ReturnWatch::Step::stay)
+        while (watch.whileAvoiding(LU, work, unseen) == ReturnWatch::Step::stay)
             ++ticks;
         return ticks;
     };
@@ -118,7 +120,7 @@ TEST(ReturnWatch, WaitOutOfSightDoublesAfterEachJumpAwayUpToALongestWait)
     }
     EXPECT_EQ(ticksToGoHome(), 32);
     EXPECT_EQ(watch.atHome({{600, 500}, false}, false), ReturnWatch::Step::stay);
-    EXPECT_EQ(watch.whileAvoiding("LU", work, {{600, 500}, false}), ReturnWatch::Step::goHome);
+    EXPECT_EQ(watch.whileAvoiding(LU, work, {{600, 500}, false}), ReturnWatch::Step::goHome);
     EXPECT_EQ(ticksToGoHome(), 4);
 }
 

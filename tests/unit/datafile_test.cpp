@@ -1,5 +1,6 @@
-#include "app/sengen.h"
 #include "app/files.h"
+#include "app/safewrite.h"
+#include "app/sengen.h"
 #include "platform/seams.h"
 #include "support/files.h"
 
@@ -171,13 +172,13 @@ TEST(DataFileReader, ValuesOfEachLineEndStyle)
         const char* file;
         Settings expected;
     } cases[] = {
-        {"loaded-crlf.dat", {true, "RD", "d"}},
-        {"loaded-lf.dat", {false, "LD", "w"}},
-        {"loaded-cr.dat", {true, "RU", "h"}},
-        {"loaded-no-final-end.dat", {false, "LU", "n"}},
+        {"loaded-crlf.dat", {true, Corner::rightLower, Avoidance::diagonal}},
+        {"loaded-lf.dat", {false, Corner::leftLower, Avoidance::horizontal}},
+        {"loaded-cr.dat", {true, Corner::rightUpper, Avoidance::vertical}},
+        {"loaded-no-final-end.dat", {false, Corner::leftUpper, Avoidance::none}},
     };
     for (const Case& c : cases) {
-        Settings settings{true, "RD", "w"};
+        Settings settings{true, Corner::rightLower, Avoidance::horizontal};
         ASSERT_EQ(readDataFile(fixture(c.file), settings).outcome, ReadOutcome::loaded) << c.file;
         EXPECT_EQ(settings, c.expected) << c.file;
     }
@@ -185,9 +186,9 @@ TEST(DataFileReader, ValuesOfEachLineEndStyle)
 
 TEST(DataFileReader, FirstRunGivesTheDefaults)
 {
-    Settings settings{true, "RD", "d"};
+    Settings settings{true, Corner::rightLower, Avoidance::diagonal};
     ASSERT_EQ(readDataFile(fixture("first-run-extra-lines.dat"), settings).outcome, ReadOutcome::firstRun);
-    EXPECT_EQ(settings, (Settings{false, "LU", "n"}));
+    EXPECT_EQ(settings, (Settings{false, Corner::leftUpper, Avoidance::none}));
 }
 
 // Only a prefix of the file is read. Five valid lines fit in it many times over, so a line
@@ -363,8 +364,8 @@ TEST(DataFileWriter, WritesFiveCrLfLinesThatReadBackAsLoaded)
         Settings settings;
         QByteArray content;
     } cases[] = {
-        {{true, "RD", "d"}, savedRdD},
-        {{false, "LU", "n"}, savedLuN},
+        {{true, Corner::rightLower, Avoidance::diagonal}, savedRdD},
+        {{false, Corner::leftUpper, Avoidance::none}, savedLuN},
     };
     for (const Case& c : cases) {
         SaveFailure failure;
@@ -460,7 +461,7 @@ TEST(DataFileWriter, LeavesNoTemporaryFileAndTouchesNothingElse)
             other.emplace(path, savedLuN);
 
         SaveFailure failure;
-        EXPECT_TRUE(writeDataFile(path, {true, "RD", "d"}, &failure)) << failure.reason.toStdString();
+        EXPECT_TRUE(writeDataFile(path, {true, Corner::rightLower, Avoidance::diagonal}, &failure)) << failure.reason.toStdString();
         if (other) {
             EXPECT_EQ(other->status(), 0) << "the other save's rename failed";
         }
@@ -482,7 +483,7 @@ TEST(DataFileWriter, KeepsALinkAndThePermissionsOfTheFile)
     makeLink("real.dat", path);
 
     SaveFailure failure;
-    ASSERT_TRUE(writeDataFile(path, {true, "RD", "d"}, &failure)) << failure.reason.toStdString();
+    ASSERT_TRUE(writeDataFile(path, {true, Corner::rightLower, Avoidance::diagonal}, &failure)) << failure.reason.toStdString();
     EXPECT_TRUE(QFileInfo(path).isSymLink());
     EXPECT_EQ(test::fileBytes(real), savedRdD);
     EXPECT_EQ(QFile::permissions(real), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
@@ -506,7 +507,7 @@ TEST(DataFileWriter, WritesInPlaceWhereTheFolderTakesNoNewFile)
         if (!refused.isEmpty())
             return refused;
         SaveFailure failure;
-        const bool saved = writeDataFile(path, {true, "RD", "d"}, &failure);
+        const bool saved = writeDataFile(path, {true, Corner::rightLower, Avoidance::diagonal}, &failure);
         return QVariantMap{{QStringLiteral("saved"), saved}, {QStringLiteral("reason"), failure.reason}};
     });
     ASSERT_TRUE(QFile::setPermissions(dir.path(), readOnly | QFile::WriteOwner));
@@ -560,11 +561,10 @@ TEST_P(FailedSave, KeepsTheOldFileAndSaysWhy)
         RecordingDialogs dialogs;
         Sengen sengen(dialogs);
         sengen.files.dataFile = path;
-        sengen.settings = {false, "LU", "n"};
-        const bool saved = sengen.SaveData();
+        sengen.settings = {false, Corner::leftUpper, Avoidance::none};
+        sengen.saveData();
         c.undo();
-        return QVariantMap{{QStringLiteral("saved"), saved},
-                           {QStringLiteral("messages"), dialogs.messages},
+        return QVariantMap{{QStringLiteral("messages"), dialogs.messages},
                            {QStringLiteral("content"), test::fileBytes(path).value_or(QByteArray())},
                            {QStringLiteral("entries"), entriesOf(dir.path())}};
     });
@@ -573,7 +573,6 @@ TEST_P(FailedSave, KeepsTheOldFileAndSaysWhy)
         GTEST_SKIP() << facts[QStringLiteral("skipped")].toString().toStdString();
     ASSERT_FALSE(facts.contains(QStringLiteral("failed"))) << facts[QStringLiteral("failed")].toString().toStdString();
 
-    EXPECT_FALSE(facts[QStringLiteral("saved")].toBool());
     const QStringList messages = facts[QStringLiteral("messages")].toStringList();
     ASSERT_EQ(messages.size(), 1);
     const QString& message = messages[0];
@@ -701,14 +700,14 @@ TEST(SaveFailureReason, CommonCausesAreToldInJapanese)
         EXPECT_EQ(reasonOf(error), reason) << systemText(error).toStdString();
 }
 
-TEST(SaveData, ReplacesAFileThroughTheSameFolder)
+TEST(SaveData, ReplacesAFileThroughTheSameFolderWithoutAMessage)
 {
     QTemporaryDir dir;
     RecordingDialogs dialogs;
     Sengen sengen(dialogs);
     sengen.files.dataFile = dir.filePath(QStringLiteral("zokdata.dat"));
-    sengen.settings = {true, "LD", "h"};
-    EXPECT_TRUE(sengen.SaveData());
+    sengen.settings = {true, Corner::leftLower, Avoidance::vertical};
+    sengen.saveData();
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(test::fileBytes(sengen.files.dataFile), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nLD\r\nh\r\n"));
 }

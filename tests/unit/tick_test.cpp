@@ -12,14 +12,14 @@ Hms hms(int h, int m, int s)
     return {std::uint8_t(h), std::uint8_t(m), std::uint8_t(s)};
 }
 
-// A count of kibaku whose previous tick read lasttime, home "LU" in a 1024 x 738 work area.
+// A count of kibaku whose previous tick read lasttime, home in the upper left of a 1024 x 738 work area.
 TickInput countTo(Hms kibaku, Hms lasttime, int utcOffset = 0)
 {
     TickInput input;
     input.kibaku = kibaku;
     input.count.lasttime = lasttime;
     input.count.utcOffset = utcOffset;
-    input.homeCorner = "LU";
+    input.homeCorner = Corner::leftUpper;
     input.workArea = {0, 0, 1024, 738};
     return input;
 }

@@ -92,7 +92,7 @@ TEST_P(RowAtScale, GlyphsStayWholeAndBordersSolid)
     const int scale = static_cast<int>(ratio);
     TimeRow row(QStringLiteral("残り時間"), QStringLiteral("nokori"), store().brack(), store().tenten(), Twips(15, 15),
                 nullptr);
-    DrawHmsRow(GlyphSet::y, 12, 34, 57, row);
+    drawHmsRow(GlyphSet::y, 12, 34, 57, row);
     QImage image((QSizeF(row.size()) * ratio).toSize() + QSize(1, 1), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::magenta);
@@ -199,7 +199,7 @@ TEST(DrawPair, DrawsTensAndUnitsWithLeadingZero)
         int units;
     };
     for (const Case& c : {Case{0, 0, 0}, Case{7, 0, 7}, Case{59, 5, 9}, Case{23, 2, 3}}) {
-        DrawPair(GlyphSet::r, c.value, tens, units);
+        drawPair(GlyphSet::r, c.value, tens, units);
         EXPECT_EQ(tens.image(), &store().digit(GlyphSet::r, c.tens)) << c.value;
         EXPECT_EQ(units.image(), &store().digit(GlyphSet::r, c.units)) << c.value;
     }
@@ -209,7 +209,7 @@ TEST(DrawCharacter, TakesTheDigitOfEachCharacter)
 {
     Cell cell(store().brack(), Cell::Border::single, nullptr);
     for (auto [character, digit] : {std::pair{'0', 0}, std::pair{'9', 9}, std::pair{'5', 5}}) {
-        DrawCharacter(GlyphSet::g, QLatin1Char(character), cell);
+        drawCharacter(GlyphSet::g, QLatin1Char(character), cell);
         EXPECT_EQ(cell.image(), &store().digit(GlyphSet::g, digit)) << character;
     }
 }
@@ -220,7 +220,7 @@ TEST(DrawCounterRow, TwoPairsAroundOneColon)
     for (Cell*& digit : digits)
         digit = new Cell(store().brack(), Cell::Border::none, nullptr);
     Cell colon(store().tenten(), Cell::Border::none, nullptr);
-    DrawCounterRow(GlyphSet::y, 5, 7, digits, colon);
+    drawCounterRow(GlyphSet::y, 5, 7, digits, colon);
     QString shown;
     for (Cell* digit : digits)
         shown += digit->glyph().text() + QLatin1Char(' ');
@@ -255,8 +255,8 @@ TEST_F(TimeRowTest, CellsAreNamedAndPlacedByTheTwipsTable)
 
 TEST_F(TimeRowTest, RedrawInAnotherSetLeavesNoColonOfTheOldOne)
 {
-    DrawHmsRow(GlyphSet::g, 1, 0, 0, row);
-    DrawHmsRow(GlyphSet::y, 0, 5, 0, row);
+    drawHmsRow(GlyphSet::g, 1, 0, 0, row);
+    drawHmsRow(GlyphSet::y, 0, 5, 0, row);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(row.digit(i).glyph().set, GlyphSet::y) << i;
     EXPECT_EQ(row.colon(0).image(), &store().colon(GlyphSet::y));
@@ -266,11 +266,11 @@ TEST_F(TimeRowTest, RedrawInAnotherSetLeavesNoColonOfTheOldOne)
 TEST_F(TimeRowTest, AccessibleNameFollowsEveryRedraw)
 {
     EXPECT_EQ(test::accessibleNameOf(row), "残り時間 --:--:--");
-    DrawHmsRow(GlyphSet::y, 0, 5, 0, row);
+    drawHmsRow(GlyphSet::y, 0, 5, 0, row);
     EXPECT_EQ(test::accessibleNameOf(row), "残り時間 00:05:00");
     EXPECT_EQ(row.reading(), "00:05:00");
     // A pair drawn on its own, as the detonation row is, updates it too.
-    DrawPair(GlyphSet::r, 23, row.digit(0), row.digit(1));
+    drawPair(GlyphSet::r, 23, row.digit(0), row.digit(1));
     EXPECT_EQ(test::accessibleNameOf(row), "残り時間 23:05:00");
 }
 

@@ -1,3 +1,4 @@
+#include "support/corners.h"
 #include "support/count.h"
 #include "support/files.h"
 #include "support/rows.h"
@@ -51,7 +52,7 @@ TEST_F(CommandsTest, CornerCommandsMoveTheCounterMarkOneItemAndSave)
     Tokei& tokei = start(0, 5, 0);
     struct Case {
         const char* item;
-        const char* code;
+        const char* code;  // in the file
         QPoint place;
     } cases[] = {
         {"MnuRD", "RD", {958, 708}}, {"MnuRD", "RD", {958, 708}}, {"MnuLD", "LD", {0, 708}},
@@ -76,11 +77,16 @@ TEST_F(CommandsTest, AvoidanceCommandsMarkOneItemSaveAndLeaveTheCounter)
     Tokei& tokei = start(0, 5, 0);
     struct Case {
         const char* item;
-        const char* code;
-    } cases[] = {{"MnuTate", "h"}, {"MnuYoko", "w"}, {"MnuNaname", "d"}, {"MnuNotkaihi", "n"}, {"MnuYoko", "w"}};
+        Avoidance mode;
+        const char* code;  // in the file
+    } cases[] = {{"MnuTate", Avoidance::vertical, "h"},
+                 {"MnuYoko", Avoidance::horizontal, "w"},
+                 {"MnuNaname", Avoidance::diagonal, "d"},
+                 {"MnuNotkaihi", Avoidance::none, "n"},
+                 {"MnuYoko", Avoidance::horizontal, "w"}};
     for (const Case& c : cases) {
         item(c.item)->trigger();
-        EXPECT_EQ(sengen.settings.kaihimode, c.code);
+        EXPECT_EQ(sengen.settings.kaihimode, c.mode) << c.item;
         EXPECT_EQ(marked({"MnuTate", "MnuYoko", "MnuNaname", "MnuNotkaihi"}), QStringList{QLatin1String(c.item)});
         EXPECT_EQ(fileBytes(sengen.files.dataFile), savedShape("FALSE", "LU", c.code));
         EXPECT_EQ(tokei.pos(), QPoint(0, 0));

@@ -1,6 +1,7 @@
 #include "app/sengen.h"
 #include "display/pictures.h"
 #include "support/controls.h"
+#include "support/corners.h"
 #include "support/fakes.h"
 #include "support/files.h"
 #include "ui/kankyo.h"
@@ -51,7 +52,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         sengen.files = {dir.filePath(QStringLiteral("zokdata.dat")), dir.filePath(QStringLiteral("zok.html"))};
         writeBytes(sengen.files.dataFile, savedLUn);
-        sengen.settings = {false, "LU", "n"};
+        sengen.settings = {false, Corner::leftUpper, Avoidance::none};
     }
 
     std::unique_ptr<Kankyo> open()
@@ -98,10 +99,10 @@ TEST_F(KankyoTest, OpensShowingTheCurrentSettings)
         bool checked;
     };
     const Case cases[] = {
-        {{false, "LU", "n"}, "Option1 Option8", false},
-        {{true, "RU", "h"}, "Option2 Option5", true},
-        {{false, "LD", "w"}, "Option3 Option6", false},
-        {{true, "RD", "d"}, "Option4 Option7", true},
+        {{false, Corner::leftUpper, Avoidance::none}, "Option1 Option8", false},
+        {{true, Corner::rightUpper, Avoidance::vertical}, "Option2 Option5", true},
+        {{false, Corner::leftLower, Avoidance::horizontal}, "Option3 Option6", false},
+        {{true, Corner::rightLower, Avoidance::diagonal}, "Option4 Option7", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
@@ -132,7 +133,7 @@ TEST_F(KankyoTest, EveryCancelPathLeavesSettingsAndDataFileUntouched)
         c.cancel(*dialog);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
-        EXPECT_EQ(sengen.settings, (Settings{false, "LU", "n"}));
+        EXPECT_EQ(sengen.settings, (Settings{false, Corner::leftUpper, Avoidance::none}));
         EXPECT_EQ(test::fileBytes(sengen.files.dataFile), savedLUn);
 
         auto reopened = open();
@@ -153,7 +154,7 @@ TEST_F(KankyoTest, SaveByButtonOrEnterWritesTheDraftsAndCloses)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        sengen.settings = {false, "LU", "n"};
+        sengen.settings = {false, Corner::leftUpper, Avoidance::none};
         writeBytes(sengen.files.dataFile, savedLUn);
         auto dialog = open();
         chooseRdDiagonalOnTop(*dialog);
@@ -162,7 +163,7 @@ TEST_F(KankyoTest, SaveByButtonOrEnterWritesTheDraftsAndCloses)
         c.save(*dialog);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->result(), QDialog::Accepted);
-        EXPECT_EQ(sengen.settings, (Settings{true, "RD", "d"}));
+        EXPECT_EQ(sengen.settings, (Settings{true, Corner::rightLower, Avoidance::diagonal}));
         EXPECT_EQ(test::fileBytes(sengen.files.dataFile), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nd\r\n"));
         EXPECT_TRUE(fake.dialogs.shown.empty());
     }
@@ -181,7 +182,7 @@ TEST_F(KankyoTest, AccessKeysChooseOptionsAndTheCheckBox)
     press(Qt::Key_T);
     press(Qt::Key_S);
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_EQ(sengen.settings, (Settings{true, "RU", "w"}));
+    EXPECT_EQ(sengen.settings, (Settings{true, Corner::rightUpper, Avoidance::horizontal}));
     EXPECT_EQ(test::fileBytes(sengen.files.dataFile), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRU\r\nw\r\n"));
 }
 

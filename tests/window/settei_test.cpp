@@ -261,7 +261,7 @@ TEST_F(SetteiTest, StartFreezesTheRowsAndTheDetonationTime)
 
 TEST_F(SetteiTest, ClosingSavesThenEnds)
 {
-    sengen.settings = {true, "RD", "w"};
+    sengen.settings = {true, Corner::rightLower, Avoidance::horizontal};
     window().show();
     window().close();
     EXPECT_EQ(test::fileBytes(sengen.files.dataFile), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nRD\r\nw\r\n"));
@@ -354,10 +354,10 @@ TEST_F(SetteiTest, MarksMirrorTheSettings)
         Settings settings;
         QStringList marked;
     } cases[] = {
-        {{false, "LU", "n"}, {"MnuLU", "MnuNotkaihi"}},
-        {{true, "RD", "d"}, {"MnuRD", "MnuNaname", "MnuTemae"}},
-        {{false, "RU", "h"}, {"MnuRU", "MnuTate"}},
-        {{true, "LD", "w"}, {"MnuLD", "MnuYoko", "MnuTemae"}},
+        {{false, Corner::leftUpper, Avoidance::none}, {"MnuLU", "MnuNotkaihi"}},
+        {{true, Corner::rightLower, Avoidance::diagonal}, {"MnuRD", "MnuNaname", "MnuTemae"}},
+        {{false, Corner::rightUpper, Avoidance::vertical}, {"MnuRU", "MnuTate"}},
+        {{true, Corner::leftLower, Avoidance::horizontal}, {"MnuLD", "MnuYoko", "MnuTemae"}},
     };
     const char* markable[] = {"MnuLU", "MnuRU", "MnuLD", "MnuRD", "MnuTate", "MnuYoko", "MnuNaname",
                               "MnuNotkaihi", "MnuTemae"};
@@ -372,7 +372,7 @@ TEST_F(SetteiTest, MarksMirrorTheSettings)
 TEST_F(SetteiTest, ActivationReMarksFromTheSettings)
 {
     window().show();
-    sengen.settings = {true, "RD", "d"};
+    sengen.settings = {true, Corner::rightLower, Avoidance::diagonal};
     QEvent activation(QEvent::ActivationChange);
     window().activateWindow();
     QApplication::setActiveWindow(&window());

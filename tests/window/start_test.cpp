@@ -62,7 +62,7 @@ TEST(Start, MessagesAndOutcomeForEachDataFile)
          true, Settings{}},
         {"first run with further lines", firstRun + "junk\r\n",
          test::ShownMessage{MessageIcon::information, QStringLiteral("zok初起動"), welcome}, true, Settings{}},
-        {"loaded", loadedTrueRdW, std::nullopt, true, Settings{true, "RD", "w"}},
+        {"loaded", loadedTrueRdW, std::nullopt, true, Settings{true, Corner::rightLower, Avoidance::horizontal}},
         {"wrong version line", "zok ver.1.0\r\nload\r\nTRUE\r\nRD\r\nw\r\n",
          test::ShownMessage{MessageIcon::error, startupError, versionMessage}, false, {}},
         {"second line in other case", "zok ver.1.00\r\nLoad\r\nTRUE\r\nRD\r\nw\r\n",

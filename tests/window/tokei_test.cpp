@@ -1,5 +1,6 @@
 #include "app/sengen.h"
 #include "display/cell.h"
+#include "support/corners.h"
 #include "support/count.h"
 #include "support/rows.h"
 #include "ui/settei.h"
@@ -32,6 +33,12 @@ namespace {
 
 using test::counterReading;
 using test::topLevelNamed;
+using enum Avoidance;
+
+constexpr Corner LU = Corner::leftUpper;
+constexpr Corner RU = Corner::rightUpper;
+constexpr Corner LD = Corner::leftLower;
+constexpr Corner RD = Corner::rightLower;
 
 // A real double-click: press, release, double-click, release.
 void doubleClick(QWidget* target, QPoint at = {})
@@ -78,6 +85,19 @@ QString paintedColon(Tokei& tokei)
     return QStringLiteral("other");
 }
 
+// Which of the four backgrounds the screen shows along the counter's top edge, where no cell
+// and no focus mark lies; -1 for none of them.
+int paintedBackground(Tokei& tokei)
+{
+    const QRect edge(0, 0, tokei.width(), 3);
+    const QImage shown = onScreen(tokei).copy(edge);
+    for (int index = 0; index < 4; ++index) {
+        if (inRgb(Gazou::store().haikei(index).toImage()).copy(edge) == shown)
+            return index;
+    }
+    return -1;
+}
+
 class CounterTest : public test::CountFixture {
 protected:
     // The explosion window, built with the counter, shows.
@@ -93,7 +113,7 @@ TEST_F(CounterTest, OneHourStartsGreenAndTurnsYellowBelowAnHour)
     Tokei& tokei = start(1, 0, 0);
     EXPECT_EQ(counterReading(tokei), "g0 g1 gtenten g0 g0");
     EXPECT_EQ(test::accessibleNameOf(tokei), "残り時間 01:00 緑");
-    EXPECT_EQ(tokei.backgroundIndexShown(), 0);
+    EXPECT_EQ(paintedBackground(tokei), 0);
 
     tokei.tick();  // 9:00:00, remaining 1:00:00
     EXPECT_EQ(counterReading(tokei), "g0 g1 gtenten g0 g0");
@@ -151,10 +171,10 @@ TEST_F(CounterTest, OneMinuteIsYellowThenRedBelowAMinute)
     EXPECT_EQ(counterReading(tokei), "y0 y1 ytenten y0 y0");
     tokei.tick();
     EXPECT_EQ(counterReading(tokei), "y0 y1 ytenten y0 y0");
-    EXPECT_EQ(tokei.backgroundIndexShown(), 0);
+    EXPECT_EQ(paintedBackground(tokei), 0);
     tickNextSecond(tokei);
     EXPECT_EQ(counterReading(tokei), "r0 r0 hidden r5 r9");
-    EXPECT_EQ(tokei.backgroundIndexShown(), 2);
+    EXPECT_EQ(paintedBackground(tokei), 2);
 }
 
 TEST_F(CounterTest, LoadShowsTheDurationAsSetBeforeTheFirstTick)
@@ -179,7 +199,7 @@ TEST_F(CounterTest, BlinkAndBackgroundTable)
     const Case cases[] = {{false, 0, true, 0}, {false, 1, false, 2}, {true, 0, true, 1}, {true, 1, false, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "avoiding " << c.avoiding << " second " << c.second);
-        sengen.settings = {false, "LU", "h"};
+        sengen.settings = {false, LU, vertical};
         fake.clock.set(9, 0, 0);
         fake.desktop.pointer = ScreenPoint{10, 10};
         Tokei& tokei = start(0, 10, 0);
@@ -189,7 +209,7 @@ TEST_F(CounterTest, BlinkAndBackgroundTable)
         tokei.tick();
         EXPECT_EQ(tokei.colonLit(), c.colonShown);
         EXPECT_EQ(paintedColon(tokei), c.colonShown ? "ytenten" : "tenten");
-        EXPECT_EQ(tokei.backgroundIndexShown(), c.background);
+        EXPECT_EQ(paintedBackground(tokei), c.background);
     }
 }
 
@@ -198,7 +218,7 @@ TEST_F(CounterTest, BlinkAndBackgroundTable)
 // blink, an avoidance and the return home.
 TEST_F(CounterTest, WhatChangedIsRepaintedAndNothingElseIsNeeded)
 {
-    sengen.settings = {false, "LU", "h"};
+    sengen.settings = {false, LU, vertical};
     fake.clock.set(9, 0, 0);
     fake.desktop.pointer = ScreenPoint{10, 10};
     Tokei& tokei = start(1, 0, 3);
@@ -216,40 +236,37 @@ TEST_F(CounterTest, WhatChangedIsRepaintedAndNothingElseIsNeeded)
         EXPECT_EQ(shown, inRgb(tokei.grab().toImage()));
     }
     EXPECT_EQ(counterReading(tokei), "y5 y9 hidden y5 y5");
-    EXPECT_EQ(tokei.kaihi(), "");
+    EXPECT_FALSE(tokei.kaihi());
 }
 
+// At load the counter stands flush in its home corner of the work area; the menu's corner
+// command reads the work area afresh before it moves the counter.
 TEST_F(CounterTest, CornerGeometry)
 {
     struct Case {
         WorkRect area;
-        const char* corner;
+        Corner corner;
+        const char* item;
         QPoint expected;
     };
     const Case cases[] = {
-        {{0, 0, 1024, 738}, "LU", {0, 0}},    {{0, 0, 1024, 738}, "RU", {958, 0}},
-        {{0, 0, 1024, 738}, "LD", {0, 708}},  {{0, 0, 1024, 738}, "RD", {958, 708}},
-        {{60, 0, 1024, 738}, "LU", {60, 0}},  {{60, 0, 1024, 738}, "LD", {60, 708}},
-        {{60, 0, 1024, 738}, "RU", {958, 0}}, {{0, 30, 1024, 768}, "RD", {958, 738}},
+        {{0, 0, 1024, 738}, LU, "MnuLU", {0, 0}},    {{0, 0, 1024, 738}, RU, "MnuRU", {958, 0}},
+        {{0, 0, 1024, 738}, LD, "MnuLD", {0, 708}},  {{0, 0, 1024, 738}, RD, "MnuRD", {958, 708}},
+        {{60, 0, 1024, 738}, LU, "MnuLU", {60, 0}},  {{60, 0, 1024, 738}, LD, "MnuLD", {60, 708}},
+        {{60, 0, 1024, 738}, RU, "MnuRU", {958, 0}}, {{0, 30, 1024, 768}, RD, "MnuRD", {958, 738}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.corner);
-        // At load, the home corner.
+        SCOPED_TRACE(c.item);
         sengen.settings.ichi = c.corner;
         fake.desktop.area = c.area;
         Tokei& tokei = start(0, 5, 0);
         EXPECT_EQ(tokei.pos(), c.expected);
         EXPECT_TRUE(tokei.isVisible());
-        EXPECT_EQ(tokei.workrect(), c.area);
-        // A move refreshes the work area first.
-        tokei.placeInCorner("LU", {500, 500, 600, 600});
+        // Elsewhere on another work area, then back by the menu.
+        fake.desktop.changeWorkArea({500, 500, 600, 600});
+        ASSERT_NE(tokei.pos(), c.expected);
         fake.desktop.area = c.area;
-        const std::string_view corner = c.corner;
-        void (Tokei::*move)() = corner == "LU"   ? &Tokei::LUmove
-                                : corner == "RU" ? &Tokei::RUmove
-                                : corner == "LD" ? &Tokei::LDmove
-                                                 : &Tokei::RDmove;
-        (tokei.*move)();
+        menu().findChild<QAction*>(QString::fromLatin1(c.item))->trigger();
         EXPECT_EQ(tokei.pos(), c.expected);
     }
 }
@@ -270,14 +287,14 @@ TEST_F(CounterTest, TopmostAtLoadOnlyWhenTemae)
 TEST_F(CounterTest, AvoidanceTableThroughDoubleClicks)
 {
     struct Case {
-        const char* home;
-        const char* mode;
+        Corner home;
+        Avoidance mode;
         QPoint expected;
     };
     const Case cases[] = {
-        {"LU", "h", {0, 708}}, {"RU", "h", {958, 708}}, {"LD", "h", {0, 0}},   {"RD", "h", {958, 0}},
-        {"LU", "w", {958, 0}}, {"RU", "w", {0, 0}},     {"LD", "w", {958, 708}}, {"RD", "w", {0, 708}},
-        {"LU", "d", {958, 708}}, {"RU", "d", {0, 708}}, {"LD", "d", {958, 0}},   {"RD", "d", {0, 0}},
+        {LU, vertical, {0, 708}}, {RU, vertical, {958, 708}}, {LD, vertical, {0, 0}},   {RD, vertical, {958, 0}},
+        {LU, horizontal, {958, 0}}, {RU, horizontal, {0, 0}},     {LD, horizontal, {958, 708}}, {RD, horizontal, {0, 708}},
+        {LU, diagonal, {958, 708}}, {RU, diagonal, {0, 708}}, {LD, diagonal, {958, 0}},   {RD, diagonal, {0, 0}},
     };
     const char* targets[] = {"Ltime(0)", "Ltime(1)", "Ltenten(0)", "Ltime(2)", "Ltime(3)", "Image1"};
     int target = 0;
@@ -290,46 +307,46 @@ TEST_F(CounterTest, AvoidanceTableThroughDoubleClicks)
         // Image1 where no cell covers it: the one-pixel gap after the first digit.
         doubleClick(widget, widget->objectName() == "Image1" ? QPoint(31, 10) : QPoint());
         EXPECT_EQ(tokei.pos(), c.expected) << name;
-        EXPECT_EQ(tokei.kaihi(), "kaihi");
-        EXPECT_EQ(tokei.backgroundIndexShown(), 1);
+        EXPECT_TRUE(tokei.kaihi());
+        EXPECT_EQ(paintedBackground(tokei), 1);
         // Again while away: the same corner, the same frame.
         doubleClick(&tokei);
         EXPECT_EQ(tokei.pos(), c.expected);
-        EXPECT_EQ(tokei.backgroundIndexShown(), 1);
+        EXPECT_EQ(paintedBackground(tokei), 1);
     }
 }
 
 TEST_F(CounterTest, DoubleClickWithoutAvoidanceChangesNothing)
 {
-    sengen.settings = {false, "RD", "n"};
+    sengen.settings = {false, RD, none};
     Tokei& tokei = start(0, 5, 0);
     doubleClick(&tokei);
     EXPECT_EQ(tokei.pos(), QPoint(958, 708));
-    EXPECT_EQ(tokei.kaihi(), "");
-    EXPECT_EQ(tokei.backgroundIndexShown(), 0);
+    EXPECT_FALSE(tokei.kaihi());
+    EXPECT_EQ(paintedBackground(tokei), 0);
 }
 
 TEST_F(CounterTest, ReturnRuleOnAndBesideTheMidlines)
 {
     struct Case {
-        const char* home;
-        const char* mode;
+        Corner home;
+        Avoidance mode;
         WorkRect area;
         ScreenPoint pointer;
         bool returns;
     };
     const Case cases[] = {
-        {"LU", "h", {0, 0, 1024, 738}, {512, 369}, false},
-        {"LU", "h", {0, 0, 1024, 738}, {513, 10}, true},
-        {"LU", "h", {0, 0, 1024, 738}, {10, 370}, true},
-        {"LU", "d", {0, 0, 1024, 738}, {1000, 700}, true},  // into the corner it stands in
-        {"RD", "w", {0, 0, 1024, 738}, {512, 369}, false},
-        {"RD", "w", {0, 0, 1024, 738}, {511, 400}, true},
-        {"RD", "w", {0, 0, 1024, 738}, {600, 368}, true},
-        {"LU", "h", {0, 0, 1023, 738}, {511, 10}, false},  // midX 511.5
-        {"LU", "h", {0, 0, 1023, 738}, {512, 10}, true},
-        {"LU", "w", {60, 0, 1024, 738}, {542, 10}, false},  // midX 542
-        {"LU", "w", {60, 0, 1024, 738}, {543, 10}, true},
+        {LU, vertical, {0, 0, 1024, 738}, {512, 369}, false},
+        {LU, vertical, {0, 0, 1024, 738}, {513, 10}, true},
+        {LU, vertical, {0, 0, 1024, 738}, {10, 370}, true},
+        {LU, diagonal, {0, 0, 1024, 738}, {1000, 700}, true},  // into the corner it stands in
+        {RD, horizontal, {0, 0, 1024, 738}, {512, 369}, false},
+        {RD, horizontal, {0, 0, 1024, 738}, {511, 400}, true},
+        {RD, horizontal, {0, 0, 1024, 738}, {600, 368}, true},
+        {LU, vertical, {0, 0, 1023, 738}, {511, 10}, false},  // midX 511.5
+        {LU, vertical, {0, 0, 1023, 738}, {512, 10}, true},
+        {LU, horizontal, {60, 0, 1024, 738}, {542, 10}, false},  // midX 542
+        {LU, horizontal, {60, 0, 1024, 738}, {543, 10}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.home << " " << c.pointer.x << "," << c.pointer.y);
@@ -344,8 +361,8 @@ TEST_F(CounterTest, ReturnRuleOnAndBesideTheMidlines)
         fake.clock.set(9, 0, 1);  // an odd second: the plain background stays until the next tick
         tokei.tick();
         EXPECT_EQ(tokei.pos(), c.returns ? home : away);
-        EXPECT_EQ(tokei.kaihi(), c.returns ? "" : "kaihi");
-        EXPECT_EQ(tokei.backgroundIndexShown(), c.returns ? 0 : 3);
+        EXPECT_EQ(tokei.kaihi(), !c.returns);
+        EXPECT_EQ(paintedBackground(tokei), c.returns ? 0 : 3);
     }
 }
 
@@ -353,7 +370,7 @@ TEST_F(CounterTest, ReturnRuleOnAndBesideTheMidlines)
 // the counter goes home after four ticks; finding the pointer on itself there, it jumps away again.
 TEST_F(CounterTest, PointerOutOfSightSendsTheCounterHomeAfterAWhileAndAwayIfOnIt)
 {
-    sengen.settings = {false, "RD", "w"};
+    sengen.settings = {false, RD, horizontal};
     fake.clock.set(9, 0, 0);
     Tokei& tokei = start(0, 5, 0);
     doubleClick(&tokei);
@@ -364,22 +381,22 @@ TEST_F(CounterTest, PointerOutOfSightSendsTheCounterHomeAfterAWhileAndAwayIfOnIt
     EXPECT_EQ(tokei.pos(), QPoint(0, 708));
     tokei.tick();
     EXPECT_EQ(tokei.pos(), QPoint(958, 708));
-    EXPECT_EQ(tokei.kaihi(), "");
+    EXPECT_FALSE(tokei.kaihi());
     fake.desktop.pointerOutOfSight = false;  // the counter came under the resting pointer
     tokei.tick();
     EXPECT_EQ(tokei.pos(), QPoint(0, 708));
-    EXPECT_EQ(tokei.kaihi(), "kaihi");
+    EXPECT_TRUE(tokei.kaihi());
 }
 
 TEST_F(CounterTest, UnreadablePointerKeepsTheCounterAway)
 {
-    sengen.settings = {false, "LU", "h"};
+    sengen.settings = {false, LU, vertical};
     Tokei& tokei = start(0, 5, 0);
     doubleClick(&tokei);
     fake.desktop.pointer.reset();
     tokei.tick();
     EXPECT_EQ(tokei.pos(), QPoint(0, 708));
-    EXPECT_EQ(tokei.kaihi(), "kaihi");
+    EXPECT_TRUE(tokei.kaihi());
 }
 
 // The work area changes during a count (the screen resized, a panel come or grown, another
@@ -388,8 +405,8 @@ TEST_F(CounterTest, UnreadablePointerKeepsTheCounterAway)
 TEST_F(CounterTest, FollowsTheWorkAreaToTheCornerItStandsIn)
 {
     struct Case {
-        const char* home;
-        const char* mode;
+        Corner home;
+        Avoidance mode;
         bool avoiding;
         WorkRect to;
         QPoint expected;
@@ -397,14 +414,14 @@ TEST_F(CounterTest, FollowsTheWorkAreaToTheCornerItStandsIn)
     const WorkRect resized{0, 0, 800, 570};
     const WorkRect panels{60, 24, 1024, 738};
     const Case cases[] = {
-        {"RD", "w", false, resized, {734, 540}},
-        {"RD", "w", true, resized, {0, 540}},
-        {"LU", "d", true, resized, {734, 540}},
-        {"RU", "h", true, resized, {734, 540}},
-        {"LU", "h", false, panels, {60, 24}},
-        {"LD", "h", true, panels, {60, 24}},
-        {"LD", "w", false, panels, {60, 708}},
-        {"RU", "n", false, {1024, 0, 2304, 994}, {2238, 0}},
+        {RD, horizontal, false, resized, {734, 540}},
+        {RD, horizontal, true, resized, {0, 540}},
+        {LU, diagonal, true, resized, {734, 540}},
+        {RU, vertical, true, resized, {734, 540}},
+        {LU, vertical, false, panels, {60, 24}},
+        {LD, vertical, true, panels, {60, 24}},
+        {LD, horizontal, false, panels, {60, 708}},
+        {RU, none, false, {1024, 0, 2304, 994}, {2238, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.home << " " << c.mode << (c.avoiding ? " avoiding" : " at home"));
@@ -416,22 +433,21 @@ TEST_F(CounterTest, FollowsTheWorkAreaToTheCornerItStandsIn)
         fake.desktop.changeWorkArea(c.to);
         EXPECT_EQ(tokei.pos(), c.expected);
         EXPECT_TRUE(tokei.isVisible());
-        EXPECT_EQ(tokei.workrect(), c.to);
-        EXPECT_EQ(tokei.kaihi(), c.avoiding ? "kaihi" : "");
-        EXPECT_EQ(tokei.backgroundIndexShown(), c.avoiding ? 1 : 0);
+        EXPECT_EQ(tokei.kaihi(), c.avoiding);
+        EXPECT_EQ(paintedBackground(tokei), c.avoiding ? 1 : 0);
     }
 }
 
 // A counter sent home by the return check or to a corner by the menu follows to that corner.
 TEST_F(CounterTest, FollowsTheWorkAreaAfterAReturnAndACornerCommand)
 {
-    sengen.settings = {false, "LU", "d"};
+    sengen.settings = {false, LU, diagonal};
     fake.desktop.pointer = ScreenPoint{10, 10};
     Tokei& tokei = start(0, 5, 0);
     doubleClick(&tokei);
     fake.desktop.pointer = ScreenPoint{900, 600};
     tokei.tick();
-    ASSERT_EQ(tokei.kaihi(), "");
+    ASSERT_FALSE(tokei.kaihi());
     fake.desktop.changeWorkArea({0, 30, 800, 600});
     EXPECT_EQ(tokei.pos(), QPoint(0, 30));
 
@@ -445,7 +461,7 @@ TEST_F(CounterTest, FollowsTheWorkAreaAfterAReturnAndACornerCommand)
 // area of its own moment.
 TEST_F(CounterTest, ADetonatedCounterStaysWhereItIs)
 {
-    sengen.settings.ichi = "RD";
+    sengen.settings.ichi = RD;
     Tokei& tokei = start(0, 1, 0);
     tokei.tick();
     for (int i = 0; i < 60; ++i)
@@ -501,7 +517,7 @@ TEST_F(CounterTest, MenuKeyAndShiftF10PopUpTheMenuAtTheCounter)
         {"Ctrl+Shift+F10", key(Qt::Key_F10, Qt::ShiftModifier | Qt::ControlModifier), false},
     };
     for (const bool avoiding : {false, true}) {
-        sengen.settings = {false, "LU", "h"};
+        sengen.settings = {false, LU, vertical};
         Tokei& tokei = start(0, 5, 0);
         if (avoiding)
             doubleClick(&tokei);
@@ -542,7 +558,7 @@ TEST_F(CounterTest, EveryPointOffersTheClockTooltipWhicheverWayTheColonBlinks)
 
 TEST_F(CounterTest, RightPressWhileAvoidingShowsNoMenu)
 {
-    sengen.settings = {false, "LU", "h"};
+    sengen.settings = {false, LU, vertical};
     Tokei& tokei = start(0, 5, 0);
     doubleClick(&tokei);
     QTest::mousePress(&tokei, Qt::RightButton);
@@ -558,7 +574,7 @@ TEST_F(CounterTest, FocusOnlyFromAClickAndGivenBack)
     const auto takesNoFocusByItself = [](Tokei& tokei) {
         return tokei.windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
     };
-    sengen.settings = {false, "LU", "h"};
+    sengen.settings = {false, LU, vertical};
     Tokei& tokei = start(0, 5, 0);
     EXPECT_NE(QApplication::activeWindow(), &tokei);
     EXPECT_TRUE(takesNoFocusByItself(tokei));
@@ -574,7 +590,7 @@ TEST_F(CounterTest, FocusOnlyFromAClickAndGivenBack)
     EXPECT_EQ(fake.desktop.focusGivenBackBy, std::vector<QWidget*>{&tokei});
 
     doubleClick(&tokei);
-    EXPECT_TRUE(tokei.isAvoiding());
+    EXPECT_TRUE(tokei.kaihi());
     EXPECT_EQ(fake.desktop.focusGivenBackBy, (std::vector<QWidget*>{&tokei, &tokei}));
 
     QWidget elsewhere;
@@ -709,7 +725,7 @@ TEST_F(CounterTest, ZeroDetonates)
     EXPECT_FALSE(tokei.isEnabled());
     EXPECT_TRUE(tokei.isVisible());
     EXPECT_EQ(counterReading(tokei), "r0 r0 rtenten r0 r0");
-    EXPECT_EQ(tokei.backgroundIndexShown(), 0);
+    EXPECT_EQ(paintedBackground(tokei), 0);
     EXPECT_EQ(fake.desktop.beeps, 1);
     QWidget* bakuhatu = topLevelNamed(QStringLiteral("bakuhatu"));
     ASSERT_NE(bakuhatu, nullptr);
@@ -720,10 +736,10 @@ TEST_F(CounterTest, ZeroDetonates)
     EXPECT_FALSE(fake.end.ended());
 
     // The disabled counter takes no more clicks.
-    sengen.settings.kaihimode = "h";
+    sengen.settings.kaihimode = vertical;
     doubleClick(&tokei);
     QTest::mousePress(&tokei, Qt::RightButton);
-    EXPECT_EQ(tokei.kaihi(), "");
+    EXPECT_FALSE(tokei.kaihi());
     EXPECT_FALSE(menu().isVisible());
 }
 
@@ -765,7 +781,7 @@ TEST_F(CounterTest, DetonationBeepsBeforeTheExplosionIsShownAndAnnounced)
 // The pointer cannot be read in the very tick that reaches zero: the count detonates all the same.
 TEST_F(CounterTest, UnreadablePointerAtZeroStillDetonates)
 {
-    sengen.settings = {false, "LU", "h"};
+    sengen.settings = {false, LU, vertical};
     fake.desktop.pointer = ScreenPoint{10, 10};
     Tokei& tokei = start(0, 1, 0);
     doubleClick(&tokei);
@@ -776,7 +792,7 @@ TEST_F(CounterTest, UnreadablePointerAtZeroStillDetonates)
     tickNextSecond(tokei);
     EXPECT_EQ(sengen.nokori, Hms{});
     EXPECT_TRUE(exploded());
-    EXPECT_EQ(tokei.backgroundIndexShown(), 1);
+    EXPECT_EQ(paintedBackground(tokei), 1);
     EXPECT_EQ(tokei.pos(), QPoint(0, 708));
 }
 
