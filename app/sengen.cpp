@@ -25,7 +25,7 @@ std::optional<QString> Sengen::saveFailure()
     return text;
 }
 
-void Sengen::saveData()
+void Sengen::SaveData()
 {
     if (const std::optional<QString> failure = saveFailure())
         dialogs_.message(MessageIcon::error, QStringLiteral("保存エラー"), *failure);

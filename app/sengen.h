@@ -24,7 +24,7 @@ public:
     ProgramFiles files;
 
     // Writes the settings; a failure is told to the user in a message box and the old file is kept.
-    void saveData();
+    void SaveData();
     // The same for an end that no one watches (a signal): a failure goes to standard error.
     // False when the settings could not be written.
     bool saveDataUnattended();

@@ -193,7 +193,7 @@ void TimeRow::announceName()
     announceAccessibleName(this, [this] { return accessibleText(); }, announced_);
 }
 
-void drawPair(GlyphSet set, int value, Cell& tens, Cell& units)
+void DrawPair(GlyphSet set, int value, Cell& tens, Cell& units)
 {
     const TensUnits split = tensUnits(value);
     tens.setImage(Gazou::store().digit(set, split.tens));
@@ -206,11 +206,11 @@ void drawRowColons(GlyphSet set, TimeRow& row)
     row.colon(1).setImage(Gazou::store().colon(set));
 }
 
-void drawHmsRow(GlyphSet set, int first, int second, int third, TimeRow& row)
+void DrawHmsRow(GlyphSet set, int first, int second, int third, TimeRow& row)
 {
-    drawPair(set, first, row.digit(0), row.digit(1));
-    drawPair(set, second, row.digit(2), row.digit(3));
-    drawPair(set, third, row.digit(4), row.digit(5));
+    DrawPair(set, first, row.digit(0), row.digit(1));
+    DrawPair(set, second, row.digit(2), row.digit(3));
+    DrawPair(set, third, row.digit(4), row.digit(5));
     drawRowColons(set, row);
 }
 
@@ -222,9 +222,9 @@ void drawCharacter(GlyphSet set, QChar character, Cell& cell)
 
 void drawCounterRow(GlyphSet set, int first, int second, const std::array<Cell*, 4>& digits, Cell& colon)
 {
-    drawPair(set, first, *digits[0], *digits[1]);
+    DrawPair(set, first, *digits[0], *digits[1]);
     colon.setImage(Gazou::store().colon(set));
-    drawPair(set, second, *digits[2], *digits[3]);
+    DrawPair(set, second, *digits[2], *digits[3]);
 }
 
 } // namespace zok

@@ -85,11 +85,11 @@ QAccessibleInterface* accessibleWithoutCells(QWidget* widget, QAccessible::Role 
 void announceAccessibleName(QWidget* widget, const std::function<QString()>& name, QString& announced);
 
 // The tens cell gets the glyph of value / 10, the units cell that of value % 10.
-void drawPair(GlyphSet set, int value, Cell& tens, Cell& units);
+void DrawPair(GlyphSet set, int value, Cell& tens, Cell& units);
 // The set's colon into both colon cells of the row.
 void drawRowColons(GlyphSet set, TimeRow& row);
 // Three pairs into digit cells 0-1, 2-3, 4-5 and the set's colon into both colon cells.
-void drawHmsRow(GlyphSet set, int first, int second, int third, TimeRow& row);
+void DrawHmsRow(GlyphSet set, int first, int second, int third, TimeRow& row);
 // A digit drawn from one character of a text (a clock text, a version number): the glyph
 // of the character's numeric value, 0 for anything that is not a digit.
 void drawCharacter(GlyphSet set, QChar character, Cell& cell);

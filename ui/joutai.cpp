@@ -66,7 +66,7 @@ void Joutai::buildControls()
 void Joutai::drawDetonationTime()
 {
     drawnKibaku_ = sengen_.kibaku;
-    drawHmsRow(GlyphSet::r, drawnKibaku_.h, drawnKibaku_.m, drawnKibaku_.s, *kibakutime_);
+    DrawHmsRow(GlyphSet::r, drawnKibaku_.h, drawnKibaku_.m, drawnKibaku_.s, *kibakutime_);
 }
 
 // The detonation time moves only with a change of summer time; the row follows it then. Two
@@ -79,8 +79,8 @@ void Joutai::refresh(Band band, Hms nokori, Hms lasttime)
     if (drawn_ == std::tuple(band, nokori, lasttime))
         return;
     drawn_ = std::tuple(band, nokori, lasttime);
-    drawHmsRow(glyphSetOf(band), nokori.h, nokori.m, nokori.s, *nokoritime_);
-    drawHmsRow(GlyphSet::g, lasttime.h, lasttime.m, lasttime.s, *nowtime_);
+    DrawHmsRow(glyphSetOf(band), nokori.h, nokori.m, nokori.s, *nokoritime_);
+    DrawHmsRow(GlyphSet::g, lasttime.h, lasttime.m, lasttime.s, *nowtime_);
 }
 
 // There is no cancel button: Esc leaves the window open.

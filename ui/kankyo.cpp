@@ -122,7 +122,7 @@ void Kankyo::save()
     sengen_.settings.ichi = draftIchi_;
     sengen_.settings.kaihimode = draftKaihimode_;
     sengen_.settings.temae = draftTemae_;
-    sengen_.saveData();
+    sengen_.SaveData();
     accept();
 }
 

@@ -154,7 +154,7 @@ void MnuCommand::cornerCommand(Corner corner)
         counter_->placeInCorner(corner, work);
     markMatching(cornerItems_, corners, corner);
     sengen_.settings.ichi = corner;
-    sengen_.saveData();
+    sengen_.SaveData();
 }
 
 void MnuCommand::avoidanceCommand(Avoidance mode)
@@ -162,7 +162,7 @@ void MnuCommand::avoidanceCommand(Avoidance mode)
     clearMarks(avoidanceItems_);
     sengen_.settings.kaihimode = mode;
     markMatching(avoidanceItems_, avoidances, mode);
-    sengen_.saveData();
+    sengen_.SaveData();
 }
 
 // The choice follows the item's mark as it stood before the click; Qt has already
@@ -173,7 +173,7 @@ void MnuCommand::alwaysOnTopCommand()
     if (counter_)
         counter_->setAlwaysOnTop(on);
     sengen_.settings.temae = on;
-    sengen_.saveData();
+    sengen_.SaveData();
 }
 
 void MnuCommand::openStatusWindow()

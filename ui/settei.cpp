@@ -219,9 +219,9 @@ void Settei::runDetonationSum()
     for (int i = 0; i < 6; ++i)
         now[i] = nowtime_->digit(i).tag.toInt();
     sengen_.kibaku = detonationSum(nokoriber_[0]->value(), nokoriber_[1]->value(), nokoriber_[2]->value(), now);
-    drawPair(GlyphSet::r, sengen_.kibaku.s, kibakutime_->digit(4), kibakutime_->digit(5));
-    drawPair(GlyphSet::r, sengen_.kibaku.m, kibakutime_->digit(2), kibakutime_->digit(3));
-    drawPair(GlyphSet::r, sengen_.kibaku.h, kibakutime_->digit(0), kibakutime_->digit(1));
+    DrawPair(GlyphSet::r, sengen_.kibaku.s, kibakutime_->digit(4), kibakutime_->digit(5));
+    DrawPair(GlyphSet::r, sengen_.kibaku.m, kibakutime_->digit(2), kibakutime_->digit(3));
+    DrawPair(GlyphSet::r, sengen_.kibaku.h, kibakutime_->digit(0), kibakutime_->digit(1));
 }
 
 void Settei::barChanged(int index)
@@ -234,7 +234,7 @@ void Settei::barChanged(int index)
     command1_->setEnabled(startable);
     mnuStart_->setEnabled(startable);
 
-    drawHmsRow(glyphSetOf(bandOf(set.h, set.m)), set.h, set.m, set.s, *nokoritime_);
+    DrawHmsRow(glyphSetOf(bandOf(set.h, set.m)), set.h, set.m, set.s, *nokoritime_);
     drawRowColons(GlyphSet::r, *kibakutime_);
     runDetonationSum();
 }
@@ -255,7 +255,7 @@ void Settei::start()
 void Settei::closeEvent(QCloseEvent* event)
 {
     event->ignore();
-    sengen_.saveData();
+    sengen_.SaveData();
     platform_.end.now(0);
 }
 

@@ -468,7 +468,7 @@ void Tokei::detonate(bool closeStatusWindow)
     setEnabled(false);
     platform_.desktop.beep();
     explosion_->explode();
-    sengen_.saveData();
+    sengen_.SaveData();
 }
 
 } // namespace zok

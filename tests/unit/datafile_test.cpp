@@ -562,7 +562,7 @@ TEST_P(FailedSave, KeepsTheOldFileAndSaysWhy)
         Sengen sengen(dialogs);
         sengen.files.dataFile = path;
         sengen.settings = {false, Corner::leftUpper, Avoidance::none};
-        sengen.saveData();
+        sengen.SaveData();
         c.undo();
         return QVariantMap{{QStringLiteral("messages"), dialogs.messages},
                            {QStringLiteral("content"), test::fileBytes(path).value_or(QByteArray())},
@@ -707,7 +707,7 @@ TEST(SaveData, ReplacesAFileThroughTheSameFolderWithoutAMessage)
     Sengen sengen(dialogs);
     sengen.files.dataFile = dir.filePath(QStringLiteral("zokdata.dat"));
     sengen.settings = {true, Corner::leftLower, Avoidance::vertical};
-    sengen.saveData();
+    sengen.SaveData();
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(test::fileBytes(sengen.files.dataFile), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nLD\r\nh\r\n"));
 }

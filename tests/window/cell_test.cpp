@@ -92,7 +92,7 @@ TEST_P(RowAtScale, GlyphsStayWholeAndBordersSolid)
     const int scale = static_cast<int>(ratio);
     TimeRow row(QStringLiteral("残り時間"), QStringLiteral("nokori"), store().brack(), store().tenten(), Twips(15, 15),
                 nullptr);
-    drawHmsRow(GlyphSet::y, 12, 34, 57, row);
+    DrawHmsRow(GlyphSet::y, 12, 34, 57, row);
     QImage image((QSizeF(row.size()) * ratio).toSize() + QSize(1, 1), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::magenta);
@@ -199,7 +199,7 @@ TEST(DrawPair, DrawsTensAndUnitsWithLeadingZero)
         int units;
     };
     for (const Case& c : {Case{0, 0, 0}, Case{7, 0, 7}, Case{59, 5, 9}, Case{23, 2, 3}}) {
-        drawPair(GlyphSet::r, c.value, tens, units);
+        DrawPair(GlyphSet::r, c.value, tens, units);
         EXPECT_EQ(tens.image(), &store().digit(GlyphSet::r, c.tens)) << c.value;
         EXPECT_EQ(units.image(), &store().digit(GlyphSet::r, c.units)) << c.value;
     }
@@ -255,8 +255,8 @@ TEST_F(TimeRowTest, CellsAreNamedAndPlacedByTheTwipsTable)
 
 TEST_F(TimeRowTest, RedrawInAnotherSetLeavesNoColonOfTheOldOne)
 {
-    drawHmsRow(GlyphSet::g, 1, 0, 0, row);
-    drawHmsRow(GlyphSet::y, 0, 5, 0, row);
+    DrawHmsRow(GlyphSet::g, 1, 0, 0, row);
+    DrawHmsRow(GlyphSet::y, 0, 5, 0, row);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(row.digit(i).glyph().set, GlyphSet::y) << i;
     EXPECT_EQ(row.colon(0).image(), &store().colon(GlyphSet::y));
@@ -266,11 +266,11 @@ TEST_F(TimeRowTest, RedrawInAnotherSetLeavesNoColonOfTheOldOne)
 TEST_F(TimeRowTest, AccessibleNameFollowsEveryRedraw)
 {
     EXPECT_EQ(test::accessibleNameOf(row), "残り時間 --:--:--");
-    drawHmsRow(GlyphSet::y, 0, 5, 0, row);
+    DrawHmsRow(GlyphSet::y, 0, 5, 0, row);
     EXPECT_EQ(test::accessibleNameOf(row), "残り時間 00:05:00");
     EXPECT_EQ(row.reading(), "00:05:00");
     // A pair drawn on its own, as the detonation row is, updates it too.
-    drawPair(GlyphSet::r, 23, row.digit(0), row.digit(1));
+    DrawPair(GlyphSet::r, 23, row.digit(0), row.digit(1));
     EXPECT_EQ(test::accessibleNameOf(row), "残り時間 23:05:00");
 }
 
