@@ -17,14 +17,15 @@ corner_place() {
 }
 
 # start_over_other_window CORNER MODE: another program's window has the keyboard; zok counts
-# one minute from that corner with that avoidance, and the counter shows there at once.
+# one minute from that corner with that avoidance, and the counter comes to stand there. i3
+# maps a floating window at its smallest floating size; the counter asks again for its own.
 start_over_other_window() {
     local folder
     start_other_window
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load TRUE "$1" "$2"
     start_count "$folder" "${one_minute[@]}"
-    assert_eq "$(corner_place "$1") 66 30" "$(client_geometry "$COUNTER")" "counter as it appears in $1"
+    wait_geometry "$COUNTER" "$(corner_place "$1") 66 30" "counter as it appears in $1"
 }
 
 appears_in_home_corner() {

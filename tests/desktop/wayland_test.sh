@@ -68,11 +68,11 @@ pointer_on() {
     xdotool getmouselocation | grep -q "window:$(($1))\$"
 }
 
-# pointer_moved_onto WINDOW X Y: the pointer moves to X Y, a pixel aside and back as a hand
-# moves it, until Xwayland sees it on the window: a compositor busy mapping may let the
-# first motion go by without telling Xwayland.
+# pointer_moved_onto WINDOW X Y: the pointer comes to X Y from further in the screen, as a
+# hand moves it, until Xwayland sees it on the window: weston has been seen to keep its
+# cursor where it was after a single jump of the pointer.
 pointer_moved_onto() {
-    as_user mousemove $(($2 - 1)) "$3" mousemove "$2" "$3"
+    as_user mousemove $(($2 - 200)) $(($3 - 150)) mousemove $(($2 - 1)) "$3" mousemove "$2" "$3"
     pointer_on "$1"
 }
 
