@@ -121,6 +121,11 @@ returns_from_native_window() {
     assert_terminal_has_keyboard "after the avoidance and the return"
 }
 
+# weston's cursor has been seen to stop following the pointer of the Xvfb it runs in for the
+# rest of a case (about one run in three), so that no click reaches a window any more; a case
+# that meets this runs once more.
+CASE_TRIES=2
+
 run_case "corners above a native window, keyboard kept" corners_above_native_window
 run_case "returns home from a native window" returns_from_native_window
 finish_cases
