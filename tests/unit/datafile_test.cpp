@@ -555,10 +555,14 @@ TEST_P(FailedSave, KeepsTheOldFileAndSaysWhy)
     QTemporaryDir dir;
     const QString path = dir.filePath(QString::fromLatin1(c.file));
     const QVariantMap facts = inChild([&] {
+        RecordingDialogs dialogs;
+        // UndefinedBehaviorSanitizer checks the type of a virtual call through a pipe the first
+        // time it meets it: the check is made here, before a case uses up the descriptors.
+        static_cast<Dialogs&>(dialogs).message(MessageIcon::error, {}, {});
+        dialogs.messages.clear();
         QVariantMap refused = c.prepare(dir.path(), path);
         if (!refused.isEmpty())
             return refused;
-        RecordingDialogs dialogs;
         Sengen sengen(dialogs);
         sengen.files.dataFile = path;
         sengen.settings = {false, Corner::leftUpper, Avoidance::none};
