@@ -6,6 +6,7 @@
 #include "platform/windowstates.h"
 #include "platform/x11.h"
 #include "platform/x11workarea.h"
+#include "platform/x11workareawatch.h"
 #include "platform/xwayland.h"
 
 #include <QCursor>

@@ -37,7 +37,8 @@ private:
 
 class WorkAreaWatch;
 
-// In desktop.cpp, handing the work to the files of each job: the work area to x11workarea,
+// In desktop.cpp, handing the work to the files of each job: the work area to x11workarea and
+// its changes to x11workareawatch,
 // placing to placement and movecheck, the window manager's states to windowstates, the
 // pointer to pointer; the frame and centring are in frame.cpp, the focus in focus.cpp, the
 // beep and the notification in alarm.cpp.
