@@ -38,10 +38,9 @@ private:
 class WorkAreaWatch;
 
 // In desktop.cpp, handing the work to the files of each job: the work area to x11workarea and
-// its changes to x11workareawatch,
-// placing to placement and movecheck, the window manager's states to windowstates, the
-// pointer to pointer; the frame and centring are in frame.cpp, the focus in focus.cpp, the
-// beep and the notification in alarm.cpp.
+// its changes to x11workareawatch, placing to placement and movecheck, the window manager's
+// states to windowstates, the pointer to pointer; the frame and centring are in frame.cpp,
+// the focus in focus.cpp, the beep and the notification in alarm.cpp.
 class QtDesktop final : public Desktop, public QAbstractNativeEventFilter {
 public:
     // Call once QApplication exists: from then on it follows which window has the keyboard.
