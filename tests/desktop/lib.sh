@@ -20,26 +20,19 @@ ZOK_FAILURES=$(cd "$(dirname "$ZOK_DESKTOP_ENV")" && pwd)/desktop-failures
 # ---- cases
 
 # run_case NAME COMMAND [ARG...]: runs one case in a subshell; records a failure and goes on.
-# A script sets CASE_TRIES to run a failed case again, where a desktop is known to lose input
-# now and then through no fault of the program's; the first failure is still printed.
 failed_cases=()
-CASE_TRIES=1
 run_case() {
-    local name=$1 status try
+    local name=$1 status
     shift
-    for try in $(seq "$CASE_TRIES"); do
-        echo "--- $name"
-        set +e
-        (
-            set -e
-            begin_case "$name"
-            "$@"
-        )
-        status=$?
+    echo "--- $name"
+    set +e
+    (
         set -e
-        [ "$status" -ne 0 ] || break
-        [ "$try" -eq "$CASE_TRIES" ] || echo "once more: $name"
-    done
+        begin_case "$name"
+        "$@"
+    )
+    status=$?
+    set -e
     if [ "$status" -eq 0 ]; then
         echo "ok   $name"
     else

@@ -76,6 +76,17 @@ pointer_moved_onto() {
     pointer_on "$1"
 }
 
+# popup_by_hand: right-clicks the counter through the compositor and waits for its menu. A
+# click sent to Xwayland itself moves Xwayland's pointer behind the compositor's back: weston
+# has then been seen to move its cursor by the later motions only, offset from where the hand
+# puts the pointer, so that the pointer no longer reaches the counter.
+popup_by_hand() {
+    local x y
+    read -r x y _ < <(client_geometry "$COUNTER")
+    as_user mousemove $((x + 30)) $((y + 15)) click 3
+    wait_until "popup menu on a right click" menu_shown
+}
+
 # Always on top, the counter shows in its home corner above the terminal without taking the
 # keyboard; then the corner commands of its menu (a right click on it) move it to each corner.
 corners_above_native_window() {
@@ -89,7 +100,7 @@ corners_above_native_window() {
     assert_counts_one_minute
     give_terminal_the_keyboard
     for key in "9:958 0" "1:0 738" "3:958 738" "7:0 0"; do
-        popup
+        popup_by_hand
         xdotool key m "${key%%:*}"
         wait_counter_at "${key#*:}" "counter after the corner command ${key%%:*}"
         assert_only_window "$COUNTER" "$ZOK_PID"
@@ -120,11 +131,6 @@ returns_from_native_window() {
     assert_counter_not_active "after its return"
     assert_terminal_has_keyboard "after the avoidance and the return"
 }
-
-# weston's cursor has been seen to stop following the pointer of the Xvfb it runs in for the
-# rest of a case (about one run in three), so that no click reaches a window any more; a case
-# that meets this runs once more.
-CASE_TRIES=2
 
 run_case "corners above a native window, keyboard kept" corners_above_native_window
 run_case "returns home from a native window" returns_from_native_window
