@@ -20,7 +20,7 @@ run_tests() {
 }
 
 # The sanitizer build makes the level-1 and level-2 programs alone, unoptimised (the checks
-# hold at any optimisation, and it compiles in far less time), the fuzzer build the fuzzer alone.
+# hold at any optimisation, and it compiles in less time), the fuzzer build the fuzzer alone.
 build_checks() {
     cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON
     cmake --build build-asan --target unit_and_window_tests
