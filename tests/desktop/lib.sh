@@ -17,6 +17,16 @@ SCREEN_DISPLAY=${XVFB_DISPLAY:-$DISPLAY}
 ZOK_WAIT=${ZOK_WAIT:-30}
 ZOK_FAILURES=$(cd "$(dirname "$ZOK_DESKTOP_ENV")" && pwd)/desktop-failures
 
+# restart_session DESKTOP: starts the script's session anew. weston, left idle for a couple of
+# minutes after it started (while other tests run), has been seen to stop putting its cursor
+# where the pointer of its Xvfb is, so that no click by hand reaches a window any more.
+restart_session() {
+    "$ZOK_SOURCE/scripts/session.sh" start "$ZOK_DESKTOP_ENV" "$1" > /dev/null
+    # shellcheck disable=SC1090
+    . "$ZOK_DESKTOP_ENV"
+    SCREEN_DISPLAY=${XVFB_DISPLAY:-$DISPLAY}
+}
+
 # ---- cases
 
 # run_case NAME COMMAND [ARG...]: runs one case in a subshell; records a failure and goes on.

@@ -7,6 +7,7 @@
 # Places are read from Xwayland, pixels from the screen of the Xvfb that the compositor runs
 # in; the user's pointer and keys go through that Xvfb to the compositor, as a hand gives them.
 . "$(dirname "$0")/lib.sh"
+[ -z "${1:-}" ] || restart_session "$1"
 
 version="zok ver.1.00"
 
