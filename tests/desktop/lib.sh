@@ -31,6 +31,7 @@ restart_session() {
 
 # run_case NAME COMMAND [ARG...]: runs one case in a subshell; records a failure and goes on.
 failed_cases=()
+skipped_cases=()
 run_case() {
     local name=$1 status
     shift
@@ -45,19 +46,32 @@ run_case() {
     set -e
     if [ "$status" -eq 0 ]; then
         echo "ok   $name"
+    elif [ "$status" -eq 77 ]; then
+        echo "skip $name"
+        skipped_cases+=("$name")
     else
         echo "FAIL $name"
         failed_cases+=("$name")
     fi
 }
 
-# Ends the script: fails when any case failed.
+# Ends the script: fails when any case failed; else tells CTest of a skipped case (status 77).
 finish_cases() {
     if [ ${#failed_cases[@]} -gt 0 ]; then
         printf 'failed: %s\n' "${failed_cases[@]}"
         exit 1
     fi
+    if [ ${#skipped_cases[@]} -gt 0 ]; then
+        printf 'skipped: %s\n' "${skipped_cases[@]}"
+        exit 77
+    fi
     echo "all cases passed"
+}
+
+# skip_case WHY: ends the case as skipped.
+skip_case() {
+    echo "SKIP ($CASE_NAME): $*" >&2
+    exit 77
 }
 
 begin_case() {
