@@ -1,2 +1,0 @@
-#include "core/hms.h"
-#include "../app/files.h"
