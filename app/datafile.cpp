@@ -1,5 +1,7 @@
 #include "app/datafile.h"
 
+#include "app/descriptor.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -67,28 +69,6 @@ private:
     std::size_t lineEndLength(std::size_t end) const { return rest_.substr(end, 2) == "\r\n" ? 2 : 1; }
 
     std::string_view rest_;
-};
-
-// A descriptor open for reading, closed when it goes out of scope.
-class ReadDescriptor {
-public:
-    explicit ReadDescriptor(int fd)
-        : fd_(fd)
-    {
-    }
-    ~ReadDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    ReadDescriptor(const ReadDescriptor&) = delete;
-    ReadDescriptor& operator=(const ReadDescriptor&) = delete;
-
-    bool isOpen() const { return fd_ >= 0; }
-    int get() const { return fd_; }
-
-private:
-    int fd_;
 };
 
 // What stands where a regular file was expected, as the user is told.
@@ -213,7 +193,7 @@ DataFileRead readDataFile(const QString& path, Settings& settings)
     if (!S_ISREG(status.st_mode))
         return {ReadOutcome::notAFile, kindOf(status.st_mode)};
     // Checked again on what was opened, without waiting, should something have taken its place.
-    const ReadDescriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const Descriptor file(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.isOpen() || ::fstat(file.get(), &status) != 0)
         return readFailure(errno);
     if (!S_ISREG(status.st_mode))

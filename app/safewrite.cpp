@@ -1,5 +1,7 @@
 #include "app/safewrite.h"
 
+#include "app/descriptor.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -17,31 +19,6 @@
 namespace zok {
 
 namespace {
-
-// Closes the descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd)
-        : fd_(fd)
-    {
-    }
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-
-    bool isOpen() const { return fd_ >= 0; }
-    int get() const { return fd_; }
-    // Closes at once, for the errors that only closing reports.
-    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 // How long a save waits for another copy's save of the same file to finish: far longer than
 // a save takes, short enough that no window waits on a copy that has stopped.
