@@ -11,25 +11,15 @@
 
 namespace zok {
 
-namespace {
-
-struct Atoms {
-    xcb_atom_t clientList;
-    xcb_atom_t strutPartial;
-    xcb_atom_t strut;
-    xcb_atom_t workArea;
-    xcb_atom_t currentDesktop;
-    xcb_atom_t windowType;
-    xcb_atom_t dock;
-};
-
-Atoms atoms(xcb_connection_t* connection)
+WorkAreaAtoms workAreaAtoms(xcb_connection_t* connection)
 {
     const auto [clientList, strutPartial, strut, workArea, currentDesktop, windowType, dock] =
         internAtoms(connection, {"_NET_CLIENT_LIST", "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT", "_NET_WORKAREA",
                                  "_NET_CURRENT_DESKTOP", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DOCK"});
     return {clientList, strutPartial, strut, workArea, currentDesktop, windowType, dock};
 }
+
+namespace {
 
 WorkRect rectOf(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height)
 {
@@ -187,7 +177,7 @@ struct DockQuery {
 std::vector<Strut> strutsOf(xcb_connection_t* connection, const std::vector<xcb_window_t>& windows, RootSize root,
                             std::vector<xcb_window_t>& docks)
 {
-    const Atoms names = atoms(connection);
+    const WorkAreaAtoms names = workAreaAtoms(connection);
     std::vector<DockQuery> queries;
     queries.reserve(windows.size());
     for (xcb_window_t window : windows) {
@@ -233,7 +223,7 @@ DeviceWorkArea deviceWorkArea(xcb_connection_t* connection)
 {
     constexpr std::uint32_t mostClients = 4096;
     constexpr std::uint32_t mostDesktops = 64;
-    const Atoms names = atoms(connection);
+    const WorkAreaAtoms names = workAreaAtoms(connection);
     const xcb_window_t root = rootWindow(connection);
     const PrimaryMonitorQuery monitor(connection, root);
     const xcb_get_geometry_cookie_t geometryCookie = xcb_get_geometry(connection, root);

@@ -1,5 +1,6 @@
 #include "platform/x11workareawatch.h"
 #include "platform/x11.h"
+#include "platform/x11workarea.h"
 
 #include <QSocketNotifier>
 
@@ -16,23 +17,6 @@ constexpr std::uint32_t rootEvents =
 constexpr std::uint32_t dockEvents = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
 // Long enough for a burst of events to end, short beside the second a user waits.
 constexpr int settleMilliseconds = 100;
-
-struct WatchedAtoms {
-    xcb_atom_t clientList;
-    xcb_atom_t strutPartial;
-    xcb_atom_t strut;
-    xcb_atom_t workArea;
-    xcb_atom_t currentDesktop;
-    xcb_atom_t windowType;
-};
-
-WatchedAtoms watchedAtoms(xcb_connection_t* connection)
-{
-    const auto [clientList, strutPartial, strut, workArea, currentDesktop, windowType] =
-        internAtoms(connection, {"_NET_CLIENT_LIST", "_NET_WM_STRUT_PARTIAL", "_NET_WM_STRUT", "_NET_WORKAREA",
-                                 "_NET_CURRENT_DESKTOP", "_NET_WM_WINDOW_TYPE"});
-    return {clientList, strutPartial, strut, workArea, currentDesktop, windowType};
-}
 
 } // namespace
 
@@ -93,7 +77,7 @@ void WorkAreaWatch::readEvents()
 
 bool WorkAreaWatch::concernsWorkArea(const xcb_generic_event_t& event)
 {
-    const WatchedAtoms names = watchedAtoms(connection_);
+    const WorkAreaAtoms names = workAreaAtoms(connection_);
     const std::uint8_t type = event.response_type & 0x7f;
     if (randrFirstEvent_ != 0
         && (type == randrFirstEvent_ + XCB_RANDR_SCREEN_CHANGE_NOTIFY || type == randrFirstEvent_ + XCB_RANDR_NOTIFY))
