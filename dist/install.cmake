@@ -11,6 +11,7 @@ find_program(GZIP gzip REQUIRED)
 # The program icon at the icon theme's sizes, from its own 32-pixel art.
 add_executable(iconsizes ${PROJECT_SOURCE_DIR}/tools/iconsizes.cpp)
 target_link_libraries(iconsizes PRIVATE zokdisplay)
+target_precompile_headers(iconsizes REUSE_FROM zokdisplay)
 set(icon_files "")
 foreach(size IN LISTS zok_icon_sizes)
     list(APPEND icon_files ${dist_build}/icons/${size}x${size}/apps/${zok_app_id}.png)
