@@ -19,10 +19,11 @@ run_tests() {
     (cd "$1" && ctest --output-on-failure -j "$jobs" "${@:2}") || failed+=("$1")
 }
 
-# The sanitizer build makes the level-1 and level-2 programs alone, unoptimised (the checks
-# hold at any optimisation, and it compiles in less time), the fuzzer build the fuzzer alone.
+# The sanitizer build makes the level-1 and level-2 programs alone, unoptimised and with clang
+# (the checks hold at any optimisation and with either compiler, and so it compiles in half the
+# time), the fuzzer build the fuzzer alone.
 build_checks() {
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON
+    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON -DCMAKE_CXX_COMPILER=clang++
     cmake --build build-asan --target unit_and_window_tests
     cmake -S tests/fuzz -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++
     cmake --build build-fuzz

@@ -557,8 +557,10 @@ TEST_P(FailedSave, KeepsTheOldFileAndSaysWhy)
     const QVariantMap facts = inChild([&] {
         RecordingDialogs dialogs;
         // UndefinedBehaviorSanitizer checks the type of a virtual call through a pipe the first
-        // time it meets it: the check is made here, before a case uses up the descriptors.
-        static_cast<Dialogs&>(dialogs).message(MessageIcon::error, {}, {});
+        // time it meets it: the check is made here, before a case uses up the descriptors,
+        // through a pointer that the compiler cannot see through.
+        Dialogs* volatile seen = &dialogs;
+        seen->message(MessageIcon::error, {}, {});
         dialogs.messages.clear();
         QVariantMap refused = c.prepare(dir.path(), path);
         if (!refused.isEmpty())
