@@ -30,7 +30,7 @@ wait_pixel() {
     local deadline=$((SECONDS + ZOK_WAIT))
     until [ "$(pixel "$1" "$2")" = "$3" ]; do
         [ "$SECONDS" -lt "$deadline" ] || fail "$4: $(pixel "$1" "$2") at $1,$2, not $3"
-        sleep 0.05
+        poll_pause
     done
 }
 

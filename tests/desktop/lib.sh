@@ -17,6 +17,14 @@ SCREEN_DISPLAY=${XVFB_DISPLAY:-$DISPLAY}
 ZOK_WAIT=${ZOK_WAIT:-30}
 ZOK_FAILURES=$(cd "$(dirname "$ZOK_DESKTOP_ENV")" && pwd)/desktop-failures
 
+# poll_pause [SECONDS]: the pause between two looks, a tenth of a second unless told, made
+# without starting a process: the tests run side by side, and each process that one starts
+# takes processor time from the others. It reads from a pipe that never brings anything.
+exec {poll_fd}<> <(:)
+poll_pause() {
+    read -r -t "${1:-0.1}" -u "$poll_fd" || :
+}
+
 # restart_session DESKTOP: starts the script's session anew. weston, left idle for a couple of
 # minutes after it started (while other tests run), has been seen to stop putting its cursor
 # where the pointer of its Xvfb is, so that no click by hand reaches a window any more.
@@ -145,7 +153,7 @@ wait_exit() {
         if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && running "$pid"; then
             fail "process $pid shows a window while it should end: $(visible_captions "$pid")"
         fi
-        sleep 0.05
+        poll_pause
     done
     ZOK_EXIT=0
     wait "$pid" || ZOK_EXIT=$?
@@ -158,7 +166,7 @@ end_by_signal() {
     kill -s "$1" "$pid"
     while running "$pid"; do
         [ "$SECONDS" -lt "$deadline" ] || fail "process $pid still runs ${ZOK_WAIT}s after SIG$1; it shows $(visible_captions "$pid")"
-        sleep 0.05
+        poll_pause
     done
     ZOK_EXIT=0
     wait "$pid" || ZOK_EXIT=$?
@@ -210,14 +218,15 @@ wait_settings_ticked() {
     local deadline=$((SECONDS + ZOK_WAIT))
     until window_shows_colour "$1" 00FF00; do
         [ "$SECONDS" -lt "$deadline" ] || fail "the settings window's clock shows no time after ${ZOK_WAIT}s"
-        sleep 0.05
+        poll_pause
     done
 }
 
 # window_shows_colour WINDOW RRGGBB: a pixel of the window's client area has that colour.
 window_shows_colour() {
+    # Its few colours are listed, not its every pixel, which would take ten times as long.
     # grep reads to the end: a pipe closed early would fail the pipeline.
-    import -silent -window "$1" -depth 8 txt:- 2>/dev/null | grep -ci "#$2" > /dev/null
+    import -silent -window "$1" miff:- 2>/dev/null | convert - -unique-colors -depth 8 txt:- | grep -ci "#$2" > /dev/null
 }
 
 one_minute=(Tab Down)
@@ -227,7 +236,7 @@ wait_geometry() {
     local deadline=$((SECONDS + ZOK_WAIT))
     while [ "$(client_geometry "$1")" != "$2" ]; do
         [ "$SECONDS" -lt "$deadline" ] || fail "$3: expected \"$2\", got \"$(client_geometry "$1")\""
-        sleep 0.05
+        poll_pause
     done
 }
 
@@ -295,7 +304,7 @@ within() {
     shift
     until "$@" > /dev/null 2>&1; do
         [ "$SECONDS" -lt "$deadline" ] || return 1
-        sleep 0.05
+        poll_pause
     done
 }
 
@@ -353,7 +362,7 @@ wait_window() {
     until ids=$(timeout "$ZOK_WAIT" xdotool search --sync "${search[@]}" --name "^$(regex_literal "$caption")\$" 2>/dev/null); do
         [ "$SECONDS" -lt "$deadline" ] ||
             fail "no window captioned \"$caption\"${pid:+ of process $pid} within ${ZOK_WAIT}s; visible: $(visible_captions "$pid")"
-        sleep 0.05
+        poll_pause
     done
     echo "${ids%%$'\n'*}"
 }
@@ -397,7 +406,7 @@ wait_gone() {
     local deadline=$((SECONDS + ZOK_WAIT))
     while xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; do
         [ "$SECONDS" -lt "$deadline" ] || fail "\"$(caption "$1")\" still shows after ${ZOK_WAIT}s"
-        sleep 0.05
+        poll_pause
     done
 }
 
@@ -418,7 +427,7 @@ wait_active() {
     until [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; do
         [ "$SECONDS" -lt "$deadline" ] ||
             fail "\"$(caption "$1")\" is not active after ${ZOK_WAIT}s; active: \"$(caption "$(xdotool getactivewindow)")\""
-        sleep 0.05
+        poll_pause
     done
 }
 
@@ -584,7 +593,7 @@ assert_centred() {
             read -r off_x off_y < <(centre_offset "$1")
             fail "\"$(caption "$1")\" has its frame $((off_x / 2)), $((off_y / 2)) off the work area's centre"
         fi
-        sleep 0.05
+        poll_pause
     done
 }
 
@@ -604,7 +613,7 @@ wait_override_redirect() {
     local deadline=$((SECONDS + ZOK_WAIT)) windows
     until windows=$(override_redirect_windows "$1") && [ -n "$windows" ]; do
         [ "$SECONDS" -lt "$deadline" ] || fail "no popup menu or tooltip of process $1 within ${ZOK_WAIT}s"
-        sleep 0.05
+        poll_pause
     done
     echo "${windows%%$'\n'*}"
 }

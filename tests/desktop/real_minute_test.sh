@@ -36,7 +36,7 @@ count_across_the_end_of_summer_time() {
     latest=$(((pressed / 1000 + 61 + 1) * 1000))
     until [ -n "$(xdotool search --all --onlyvisible --pid "$ZOK_PID" --name '^爆発!!$' 2>/dev/null)" ]; do
         [ "$(now_ms)" -lt "$latest" ] || fail "no explosion within the second after the minute (pressed at $pressed ms)"
-        sleep 0.05
+        poll_pause
     done
     exploded=$(now_ms)
     [ "$exploded" -ge "$earliest" ] || fail "exploded $((exploded - pressed)) ms after the press, before the minute had passed"

@@ -45,7 +45,7 @@ wait_shot() {
         shot=$(keep_shot "$1" "$2")
         [ "$(pixel "$3" "$4" "$shot")" != "$5" ] || break
         [ "$SECONDS" -lt "$deadline" ] || fail "$2: $3,$4 never showed $5"
-        sleep 0.1
+        poll_pause
     done
     echo "$shot"
 }
@@ -58,7 +58,7 @@ assert_clipboard() {
         text=$(timeout 2 xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null) || text=
         [ "$text" != "$1" ] || return 0
         [ "$SECONDS" -lt "$deadline" ] || fail "$2: expected \"$1\", got \"$text\""
-        sleep 0.1
+        poll_pause
     done
 }
 

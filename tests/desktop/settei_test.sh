@@ -37,7 +37,7 @@ wait_sized_window() {
                 return
             fi
         done
-        sleep 0.1
+        poll_pause
     done
     fail "no $2 x $3 window of process $1; visible: $(visible_captions "$1")"
 }

@@ -27,7 +27,7 @@ outcome_of() {
             wait "$pid" 2>/dev/null || true
             return
         fi
-        sleep 0.02
+        poll_pause 0.02
     done
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || OUTCOME="error: status $status"

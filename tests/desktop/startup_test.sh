@@ -184,7 +184,7 @@ wait_desktop_free() {
     local deadline=$((SECONDS + ZOK_WAIT))
     until [ "$(desktop_owner)" = none ]; do
         [ "$SECONDS" -lt "$deadline" ] || fail "the desktop is still held by $(desktop_owner) after ${ZOK_WAIT}s"
-        sleep 0.05
+        poll_pause
     done
 }
 

@@ -37,7 +37,7 @@ wait_counter_at() {
         done
         [ "$SECONDS" -lt "$deadline" ] ||
             fail "$2: no counter at $1; zok shows $(for window in $(visible_windows "$ZOK_PID"); do printf '[%s] ' "$(client_geometry "$window")"; done)"
-        sleep 0.05
+        poll_pause
     done
 }
 

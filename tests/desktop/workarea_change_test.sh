@@ -97,7 +97,7 @@ wait_panel() {
             return 0
         fi
         [ "$SECONDS" -lt "$deadline" ] || fail "no panel within ${ZOK_WAIT}s"
-        sleep 0.05
+        poll_pause
     done
 }
 
