@@ -208,7 +208,7 @@ begin_count() {
     shift
     wait_settings_ticked "$settei"
     press "$settei" "$@" Return
-    wait_gone "$settei"
+    within "$ZOK_WAIT" gone "$settei" || keys_lost "count started by the keys typed into the settings window"
     COUNTER=$(wait_window zok "$ZOK_PID")
 }
 
@@ -404,10 +404,20 @@ client_geometry() {
 # Waits until the window is unmapped or destroyed.
 wait_gone() {
     local deadline=$((SECONDS + ZOK_WAIT))
-    while xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; do
+    until gone "$1"; do
         [ "$SECONDS" -lt "$deadline" ] || fail "\"$(caption "$1")\" still shows after ${ZOK_WAIT}s"
         poll_pause
     done
+}
+
+gone() {
+    ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# keys_lost WHAT: the keys typed into a window of zok did not bring about WHAT: a failure,
+# unless a script's desktop is known to lose keys (weston, see notification_window_test.sh).
+keys_lost() {
+    fail "no $1 after ${ZOK_WAIT}s"
 }
 
 # Presses OK (Enter) on a message box and waits until it has gone.
