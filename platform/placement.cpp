@@ -2,6 +2,9 @@
 #include "platform/movecheck.h"
 
 #include <QEvent>
+#include <QRect>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -12,9 +15,13 @@ namespace {
 // A tiling window manager (i3) makes a floating window at least a smallest size of its own
 // (75 x 50), whatever the window's fixed size, and places it as if it had a title bar; once
 // the window shows, it grants the size and the place when asked again. Asked once a
-// placement: a manager that insists keeps its way.
+// placement: a manager that insists keeps its way. Until the window has its size and place it
+// is masked out, so that nothing of it shows at the manager's size: the manager tells the size
+// before it maps the window, so the mask comes before the first paint.
 class FixedGeometry final : public QObject {
     static constexpr QLatin1StringView objectNameOfKeeper{"zokFixedGeometry"};
+    // How long the window stays masked at most, should the manager not answer at all.
+    static constexpr int patienceMilliseconds = 1000;
 
 public:
     static FixedGeometry& of(QWidget* window)
@@ -26,40 +33,76 @@ public:
     void expect(QPoint topLeft)
     {
         target_ = topLeft;
-        asked_ = false;
+        ask_ = Ask::notYet;
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Resize && !asked_ && isFixedSize() && window_->size() != window_->minimumSize()) {
-            asked_ = true;
+        // The native window tells the geometry that the manager gave, also when the widget
+        // already has it from the program's own request.
+        if (event->type() == QEvent::Show && watched == window_ && window_->windowHandle())
+            window_->windowHandle()->installEventFilter(this);
+        if ((event->type() != QEvent::Resize && event->type() != QEvent::Move) || asking_ || !isFixedSize())
+            return false;
+        const QRect given = window_->windowHandle() ? window_->windowHandle()->geometry() : window_->geometry();
+        const bool otherSize = given.size() != window_->minimumSize();
+        if (given == QRect(target_, window_->minimumSize()) || (ask_ == Ask::sent && otherSize)) {
+            unmask();
+        } else if (otherSize && ask_ == Ask::notYet) {
+            ask_ = Ask::due;
+            mask();
             QMetaObject::invokeMethod(this, &FixedGeometry::askAgain, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
+    enum class Ask { notYet, due, sent };
+
     explicit FixedGeometry(QWidget* window)
         : QObject(window)
         , window_(window)
     {
         setObjectName(objectNameOfKeeper);
         window->installEventFilter(this);
+        patience_.setSingleShot(true);
+        patience_.setInterval(patienceMilliseconds);
+        connect(&patience_, &QTimer::timeout, this, &FixedGeometry::unmask);
     }
 
     bool isFixedSize() const { return window_->minimumSize() == window_->maximumSize(); }
 
-    // After the move that comes with the size.
+    // A mask that lies wholly outside the window leaves nothing of it on the screen.
+    void mask()
+    {
+        window_->setMask(QRegion(-1, -1, 1, 1));
+        patience_.start();
+    }
+
+    void unmask()
+    {
+        patience_.stop();
+        if (!window_->mask().isEmpty())
+            window_->clearMask();
+    }
+
+    // After the move that comes with the size. The widget hears of its own request at once:
+    // only the manager's answer counts.
     void askAgain()
     {
+        asking_ = true;
         window_->resize(window_->minimumSize());
         window_->move(target_);
+        asking_ = false;
+        ask_ = Ask::sent;
     }
 
     QWidget* window_;
     QPoint target_;
-    bool asked_ = false;
+    Ask ask_ = Ask::notYet;
+    bool asking_ = false;
+    QTimer patience_;
 };
 
 } // namespace

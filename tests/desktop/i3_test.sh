@@ -18,7 +18,8 @@ corner_place() {
 
 # start_over_other_window CORNER MODE: another program's window has the keyboard; zok counts
 # one minute from that corner with that avoidance, and the counter comes to stand there. i3
-# maps a floating window at its smallest floating size; the counter asks again for its own.
+# maps a floating window at its smallest floating size; the counter asks again for its own
+# and shows nothing of itself until it has it (it is read pixel by pixel in its corner).
 start_over_other_window() {
     local folder
     start_other_window
