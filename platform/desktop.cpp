@@ -36,6 +36,12 @@ bool underWeston()
     return connection && xwaylandUnderWeston(connection);
 }
 
+bool underWlroots()
+{
+    xcb_connection_t* connection = x11Connection();
+    return connection && xwaylandUnderWlroots(connection);
+}
+
 } // namespace
 
 QtDesktop::QtDesktop()
@@ -99,13 +105,16 @@ void QtDesktop::keepOutOfTaskbar(QWidget* window)
         WindowStates::of(window).keepOutOfTaskbar();
 }
 
-// Unmanaged, weston shows the window exactly where it stands, moves it with it, never gives
-// it the keyboard, and keeps it above every managed and native window: there, whatever the
-// always-on-top setting says, it stays on top.
+// Unmanaged, weston and sway show the window exactly where it stands, move it with it, and
+// keep it above every managed and native window: there, whatever the always-on-top setting
+// says, it stays on top. weston never gives such a window the keyboard; sway gives it to one
+// of an ordinary type as it maps, and not to a utility window, which the counter is there.
 void QtDesktop::keepPlacedByProgram(QWidget* window)
 {
     if (underWeston())
         window->setWindowFlags(window->windowFlags() | Qt::X11BypassWindowManagerHint);
+    else if (underWlroots())
+        window->setWindowFlags(window->windowFlags() | Qt::Tool | Qt::X11BypassWindowManagerHint);
 }
 
 // weston's window manager for Xwayland heeds no request to activate a window, but gives

@@ -46,7 +46,7 @@ public:
     // For a window that only the program places and that never takes the keyboard by itself
     // (the counter); call before the first show. Where the window manager would place it only
     // as it maps, never at 0,0, and give it the keyboard at every map (weston's for Xwayland),
-    // the window is left out of its hands.
+    // or make it larger than it is and centre it (sway's), the window is left out of its hands.
     virtual void keepPlacedByProgram(QWidget* window) = 0;
     // Gives the shown window the keyboard again, after another program's window took it.
     virtual void takeBackKeyboard(QWidget* window) = 0;

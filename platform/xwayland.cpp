@@ -4,6 +4,7 @@
 #include <xcb/randr.h>
 
 #include <map>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,7 +59,8 @@ bool findXwayland(xcb_connection_t* connection)
     return announcesXwayland(connection) || (hasRandr(connection) && namesOutputsXwayland(connection));
 }
 
-bool findWeston(xcb_connection_t* connection)
+// The name that the window manager gives itself on its check window; empty without one.
+std::string managerName(xcb_connection_t* connection)
 {
     const auto [check, wmName, utf8] =
         internAtoms(connection, {"_NET_SUPPORTING_WM_CHECK", "_NET_WM_NAME", "UTF8_STRING"});
@@ -66,14 +68,24 @@ bool findWeston(xcb_connection_t* connection)
         connection, xcb_get_property(connection, 0, rootWindow(connection), check, XCB_ATOM_WINDOW, 0, 1),
         XCB_ATOM_WINDOW);
     if (manager.empty())
-        return false;
+        return {};
     const Reply<xcb_get_property_reply_t> name(xcb_get_property_reply(
         connection, xcb_get_property(connection, 0, manager.front(), wmName, utf8, 0, 64), nullptr));
     if (!name)
-        return false;
-    const std::string_view text(static_cast<const char*>(xcb_get_property_value(name.get())),
-                                xcb_get_property_value_length(name.get()));
-    return text == "Weston WM";
+        return {};
+    return {static_cast<const char*>(xcb_get_property_value(name.get())),
+            static_cast<std::size_t>(xcb_get_property_value_length(name.get()))};
+}
+
+bool findWeston(xcb_connection_t* connection)
+{
+    return managerName(connection) == "Weston WM";
+}
+
+// The window manager for Xwayland of the compositors built on wlroots: sway and others.
+bool findWlroots(xcb_connection_t* connection)
+{
+    return managerName(connection) == "wlroots wm";
 }
 
 // The answer of find for the connection, found at the first call for it.
@@ -98,6 +110,12 @@ bool xwaylandUnderWeston(xcb_connection_t* connection)
 {
     static std::map<xcb_connection_t*, bool> known;
     return knownFor(connection, known, findWeston);
+}
+
+bool xwaylandUnderWlroots(xcb_connection_t* connection)
+{
+    static std::map<xcb_connection_t*, bool> known;
+    return knownFor(connection, known, findWlroots);
 }
 
 } // namespace zok

@@ -11,4 +11,8 @@ bool isXwayland(xcb_connection_t* connection);
 // window. Asked once a connection.
 bool xwaylandUnderWeston(xcb_connection_t* connection);
 
+// Whether the window manager is that of the compositors built on wlroots (sway), as it names
+// itself on its check window. Asked once a connection.
+bool xwaylandUnderWlroots(xcb_connection_t* connection);
+
 } // namespace zok
