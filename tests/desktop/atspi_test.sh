@@ -38,7 +38,8 @@ settings_window_bars_and_rows() {
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load FALSE LU n
     start_zok "$folder"
-    wait_window zok "$ZOK_PID" > /dev/null
+    # The current-time row reads a time from the window's first tick on.
+    wait_settings_ticked "$(wait_window zok "$ZOK_PID")"
     tree=$(dump tree zok)
     assert_line "$tree" 'scroll bar "時間" 0' "hours bar"
     assert_line "$tree" 'scroll bar "分" 0' "minutes bar"
