@@ -23,6 +23,12 @@
 #                           variables, XAUTHORITY for Xwayland
 #   --kwin                  kwin_wayland (KDE Plasma's compositor) nested in Xvfb 1024x768
 #                           with Xwayland, on a session bus of its own; the same variables
+#   --sway                  sway (a tiling Wayland compositor on wlroots) on its headless
+#                           back end, 1024x768, with Xwayland and no bar, run as the user
+#                           nobody, since sway refuses to run as root; root's clients may use
+#                           its Xwayland. DISPLAY is Xwayland's, XVFB_DISPLAY is empty (there
+#                           is no X screen to photograph), SWAYSOCK its command socket, and
+#                           WESTON_RUNTIME_DIR and WESTON_SOCKET where native clients find it
 #   --i3                    Xvfb 1024x768 and the tiling window manager i3 with its bar,
 #                           i3bar, 20 pixels high at the bottom; i3 publishes no
 #                           _NET_WORKAREA and leaves the bar out of _NET_CLIENT_LIST
@@ -50,6 +56,7 @@ stop_session() {
         for pid in ${SESSION_PIDS:-}; do
             kill "$pid" 2>/dev/null || true
         done
+        case ${WESTON_RUNTIME_DIR:-} in /tmp/zok-sway.*) rm -rf "$WESTON_RUNTIME_DIR" ;; esac
         rm -f "$env_file"
     fi
     rm -rf "$files-runtime" "$files-config" "$files-cache" "$files-home"
@@ -61,7 +68,7 @@ stop_session
 
 case $desktop in
     "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston | --mutter | --kwin \
-        | --i3 | --resizable | --two-displays | --xfce | --fluxbox | --icewm) ;;
+        | --sway | --i3 | --resizable | --two-displays | --xfce | --fluxbox | --icewm) ;;
     *) echo "session.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
 
@@ -320,6 +327,32 @@ start_kwin() {
     wait_until "Xwayland's window manager" wm_ready
 }
 
+# sway as nobody on the headless back end, its Xwayland started at once. Its folders are in
+# /tmp, which nobody can reach wherever the build is. sway lets only its own user's clients use
+# that Xwayland: a client of sway's user lets root's in too.
+start_sway() {
+    local runtime
+    runtime=$(mktemp -d /tmp/zok-sway.XXXXXX)
+    mkdir "$runtime/home"
+    cat > "$runtime/sway.conf" <<CONF
+xwayland enable
+output HEADLESS-1 resolution 1024x768
+exec xhost +si:localuser:root && echo "\$DISPLAY" > $runtime/xwayland-display
+CONF
+    chown -R nobody:nogroup "$runtime"
+    setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH="$PATH" HOME="$runtime/home" \
+        XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+        sway -c "$runtime/sway.conf" >"$files-sway.log" 2>&1 &
+    started+=("$!")
+    WESTON_RUNTIME_DIR=$runtime
+    XVFB_DISPLAY=""
+    wait_until "Xwayland display" test -s "$runtime/xwayland-display"
+    DISPLAY=$(cat "$runtime/xwayland-display")
+    export DISPLAY
+    SWAYSOCK=$(ls "$runtime"/sway-ipc.*.sock)
+    WAYLAND_SOCKET_NAME=$(cd "$runtime" && ls wayland-* | grep -v lock | head -n 1)
+}
+
 # Xfce's window manager and panel with the settings they start with, kept in the session's
 # files, and a session bus for their settings service.
 start_xfce() {
@@ -354,6 +387,8 @@ work_area_smaller() { xprop -root _NET_WORKAREA 2>/dev/null | grep -q '= ' && ! 
 XVFB_DISPLAY=""
 SECOND_DISPLAY=""
 WESTON_RUNTIME_DIR=""
+WAYLAND_SOCKET_NAME=zok-session
+SWAYSOCK=""
 XAUTHORITY=${XAUTHORITY:-}
 case $desktop in
     "")
@@ -405,6 +440,9 @@ CONF
         start_kwin
         WESTON_RUNTIME_DIR=$files-runtime
         ;;
+    --sway)
+        start_sway
+        ;;
     --i3)
         start_server Xvfb -screen 0 1024x768x24
         start_i3
@@ -450,7 +488,8 @@ export DISPLAY=$DISPLAY
 XVFB_DISPLAY=$XVFB_DISPLAY
 SECOND_DISPLAY=$SECOND_DISPLAY
 WESTON_RUNTIME_DIR=$WESTON_RUNTIME_DIR
-WESTON_SOCKET=zok-session
+WESTON_SOCKET=$WAYLAND_SOCKET_NAME
+SWAYSOCK=$SWAYSOCK
 ${XAUTHORITY:+export XAUTHORITY=$XAUTHORITY}
 SESSION_PIDS="$pids"
 ENV
