@@ -25,8 +25,8 @@
 #                           with Xwayland, on a session bus of its own; the same variables
 #   --sway                  sway (a tiling Wayland compositor on wlroots) on its headless
 #                           back end, 1024x768, with Xwayland and no bar, run as the user
-#                           nobody, since sway refuses to run as root; root's clients may use
-#                           its Xwayland. DISPLAY is Xwayland's, XVFB_DISPLAY is empty (there
+#                           nobody when root starts it, since sway refuses to run as root;
+#                           root's clients may use its Xwayland. DISPLAY is Xwayland's, XVFB_DISPLAY is empty (there
 #                           is no X screen to photograph), SWAYSOCK its command socket, and
 #                           WESTON_RUNTIME_DIR and WESTON_SOCKET where native clients find it
 #   --i3                    Xvfb 1024x768 and the tiling window manager i3 with its bar,
@@ -327,9 +327,9 @@ start_kwin() {
     wait_until "Xwayland's window manager" wm_ready
 }
 
-# sway as nobody on the headless back end, its Xwayland started at once. Its folders are in
-# /tmp, which nobody can reach wherever the build is. sway lets only its own user's clients use
-# that Xwayland: a client of sway's user lets root's in too.
+# sway on the headless back end, its Xwayland started at once; as nobody where root starts it.
+# Its folders are in /tmp, which nobody can reach wherever the build is. sway lets only its own
+# user's clients use that Xwayland: a client of sway's user lets root's in too.
 start_sway() {
     local runtime
     runtime=$(mktemp -d /tmp/zok-sway.XXXXXX)
@@ -339,8 +339,13 @@ xwayland enable
 output HEADLESS-1 resolution 1024x768
 exec xhost +si:localuser:root && echo "\$DISPLAY" > $runtime/xwayland-display
 CONF
-    chown -R nobody:nogroup "$runtime"
-    setpriv --reuid=nobody --regid=nogroup --clear-groups env -i PATH="$PATH" HOME="$runtime/home" \
+    # sway refuses to run as root: root runs it as nobody.
+    local as_user=()
+    if [ "$(id -u)" -eq 0 ]; then
+        as_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        chown -R nobody:nogroup "$runtime"
+    fi
+    "${as_user[@]}" env -i PATH="$PATH" HOME="$runtime/home" \
         XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
         sway -c "$runtime/sway.conf" >"$files-sway.log" 2>&1 &
     started+=("$!")
