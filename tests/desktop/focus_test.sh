@@ -13,16 +13,11 @@ work_area() {
     xprop -root _NET_WORKAREA | sed 's/^.*= //; s/,//g' | cut -d' ' -f1-4
 }
 
-# Prints the client place of a counter flush in the corner of the work area.
-corner_place() {
+# corner_of_work_area CORNER: "X Y" of the counter flush in that corner of the work area.
+corner_of_work_area() {
     local x y w h
     read -r x y w h < <(work_area)
-    case $1 in
-        LU) echo "$x $y" ;;
-        RU) echo "$((x + w - 66)) $y" ;;
-        LD) echo "$x $((y + h - 30))" ;;
-        RD) echo "$((x + w - 66)) $((y + h - 30))" ;;
-    esac
+    corner_place "$1" "$x" "$y" $((x + w)) $((y + h))
 }
 
 # wait_pixel X Y COLOUR WHAT: waits until the screen shows the colour there.
@@ -67,8 +62,8 @@ counter_keeps_off_the_keyboard() {
     start_zok "$folder"
     settei=$(wait_window zok "$ZOK_PID")
     start_other_window
-    home=$(corner_place LU)
-    away=$(corner_place LD)
+    home=$(corner_of_work_area LU)
+    away=$(corner_of_work_area LD)
 
     begin_count "$settei" "${one_minute[@]}"
     wait_geometry "$COUNTER" "$home 66 30" "counter in its home corner"
@@ -96,7 +91,7 @@ second_start_brings_the_counter_forward() {
     write_data_file "$folder" "$version" load FALSE RD h
     start_count "$folder" "${one_minute[@]}"
     first=$ZOK_PID
-    wait_geometry "$COUNTER" "$(corner_place RD) 66 30" "counter in its home corner"
+    wait_geometry "$COUNTER" "$(corner_of_work_area RD) 66 30" "counter in its home corner"
     start_other_window
 
     second=$(new_program_folder)
@@ -124,7 +119,7 @@ explosion_keeps_the_keyboard() {
     write_data_file "$folder" "$version" load TRUE RU n
     count_to_zero_across_midnight "$folder"
     bakuhatu=$BAKUHATU
-    wait_geometry "$COUNTER" "$(corner_place RU) 66 30" "dead counter in its home corner"
+    wait_geometry "$COUNTER" "$(corner_of_work_area RU) 66 30" "dead counter in its home corner"
     xprop -id "$COUNTER" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "counter with TRUE not above others"
     assert_centred "$bakuhatu"
     wait_active "$bakuhatu"

@@ -8,13 +8,8 @@
 
 version="zok ver.1.00"
 
-# corner_place CORNER: "X Y" of the counter flush in that corner of 0 0 1024 748.
-corner_place() {
-    local x=0 y=0
-    [[ $1 = R? ]] && x=958
-    [[ $1 = ?D ]] && y=718
-    echo "$x $y"
-}
+# The work area: the screen above i3bar (left, top, right, bottom).
+work=(0 0 1024 748)
 
 # start_over_other_window CORNER MODE: another program's window has the keyboard; zok counts
 # one minute from that corner with that avoidance, and the counter comes to stand there. i3
@@ -26,7 +21,7 @@ start_over_other_window() {
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load TRUE "$1" "$2"
     start_count "$folder" "${one_minute[@]}"
-    wait_geometry "$COUNTER" "$(corner_place "$1") 66 30" "counter as it appears in $1"
+    wait_geometry "$COUNTER" "$(corner_place "$1" "${work[@]}") 66 30" "counter as it appears in $1"
 }
 
 appears_in_home_corner() {
@@ -34,7 +29,7 @@ appears_in_home_corner() {
     assert_counts_one_minute
     xprop -id "$COUNTER" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "counter in the taskbar"
     activate "$OTHER"
-    assert_eq "$(corner_place "$1") 66 30" "$(client_geometry "$COUNTER")" "counter after another window took the keyboard"
+    assert_eq "$(corner_place "$1" "${work[@]}") 66 30" "$(client_geometry "$COUNTER")" "counter after another window took the keyboard"
     assert_counts_one_minute
     assert_keyboard_with "$OTHER" "with the counter shown"
 }
@@ -45,15 +40,15 @@ appears_in_home_corner() {
 avoids_and_returns() {
     start_over_other_window "$1" "$2"
     double_click_counter
-    wait_geometry "$COUNTER" "$(corner_place "$3") 66 30" "counter avoiding from $1"
+    wait_geometry "$COUNTER" "$(corner_place "$3" "${work[@]}") 66 30" "counter avoiding from $1"
     activate "$OTHER"
     # shellcheck disable=SC2086
     xdotool mousemove $4
     wait_counter_tick
-    assert_eq "$(corner_place "$3") 66 30" "$(client_geometry "$COUNTER")" "counter with the pointer in the home quarter"
+    assert_eq "$(corner_place "$3" "${work[@]}") 66 30" "$(client_geometry "$COUNTER")" "counter with the pointer in the home quarter"
     # shellcheck disable=SC2086
     xdotool mousemove $5
-    wait_geometry "$COUNTER" "$(corner_place "$1") 66 30" "counter back home"
+    wait_geometry "$COUNTER" "$(corner_place "$1" "${work[@]}") 66 30" "counter back home"
     assert_counts_one_minute
     assert_keyboard_with "$OTHER" "after the return"
 }

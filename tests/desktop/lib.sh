@@ -240,6 +240,15 @@ wait_geometry() {
     done
 }
 
+# corner_place CORNER LEFT TOP RIGHT BOTTOM: "X Y" of the 66 x 30 counter flush in that corner
+# of the area.
+corner_place() {
+    local x=$2 y=$3
+    [[ $1 = R? ]] && x=$(($4 - 66))
+    [[ $1 = ?D ]] && y=$(($5 - 30))
+    echo "$x $y"
+}
+
 # The counter's second digit is lit in yellow or red: it has been painted since it mapped.
 counter_painted() {
     local x y lit

@@ -22,14 +22,6 @@ set_primary() {
     xrandr --listmonitors | grep -q "\*$1 " || fail "$1 did not become the primary monitor"
 }
 
-# corner_place CORNER LEFT TOP RIGHT BOTTOM: prints "X Y" of the counter flush in that corner.
-corner_place() {
-    local x=$2 y=$3
-    [[ $1 = R? ]] && x=$(($4 - 66))
-    [[ $1 = ?D ]] && y=$(($5 - 30))
-    echo "$x $y"
-}
-
 # count_at_home WORK_AREA: starts a count with home RD and no avoidance, and checks the counter there.
 count_at_home() {
     local folder

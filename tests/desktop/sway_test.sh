@@ -8,13 +8,8 @@
 
 version="zok ver.1.00"
 
-# corner_place CORNER: "X Y" of the counter flush in that corner of 0 0 1024 768.
-corner_place() {
-    local x=0 y=0
-    [[ $1 = R? ]] && x=958
-    [[ $1 = ?D ]] && y=738
-    echo "$x $y"
-}
+# The work area: the whole screen, sway having no bar here (left, top, right, bottom).
+work=(0 0 1024 768)
 
 sway_tree() {
     swaymsg -s "$SWAYSOCK" -t get_tree -r
@@ -55,7 +50,7 @@ start_over_terminal() {
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load FALSE "$1" "$2"
     start_count "$folder" "${one_minute[@]}"
-    wait_geometry "$COUNTER" "$(corner_place "$1") 66 30" "counter as it appears in $1"
+    wait_geometry "$COUNTER" "$(corner_place "$1" "${work[@]}") 66 30" "counter as it appears in $1"
     xwininfo -id "$COUNTER" | grep -q 'Override Redirect State: yes' || fail "counter in sway's hands"
     wait_until "the counter's picture" counter_painted_in_its_window
     wait_until "the terminal with the keyboard again, the settings window gone" terminal_focused
@@ -73,7 +68,7 @@ avoids_and_returns() {
     double_click_counter
     wait_geometry "$COUNTER" "0 0 66 30" "counter avoiding from RD"
     xdotool mousemove 200 200
-    wait_geometry "$COUNTER" "$(corner_place RD) 66 30" "counter back home"
+    wait_geometry "$COUNTER" "$(corner_place RD "${work[@]}") 66 30" "counter back home"
     terminal_focused || fail "the terminal lost the keyboard to $(focused) after the return"
 }
 
