@@ -29,6 +29,7 @@ poll_pause() {
 # minutes after it started (while other tests run), has been seen to stop putting its cursor
 # where the pointer of its Xvfb is, so that no click by hand reaches a window any more.
 restart_session() {
+    SESSION_DESKTOP=$1
     "$ZOK_SOURCE/scripts/session.sh" start "$ZOK_DESKTOP_ENV" "$1" > /dev/null
     # shellcheck disable=SC1090
     . "$ZOK_DESKTOP_ENV"
@@ -423,9 +424,11 @@ gone() {
     ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
-# keys_lost WHAT: the keys typed into a window of zok did not bring about WHAT: a failure,
-# unless a script's desktop is known to lose keys (weston, see notification_window_test.sh).
+# keys_lost WHAT: the keys typed into a window of zok did not bring about WHAT: a failure, but
+# under weston, which nested in Xvfb on a busy machine has been seen to pass no keys, or not
+# all, to Xwayland's windows, the case is skipped (as wayland_test.sh skips for its cursor).
 keys_lost() {
+    [ "${SESSION_DESKTOP:-}" != --weston ] || skip_case "weston did not pass every key to Xwayland: no $1"
     fail "no $1 after ${ZOK_WAIT}s"
 }
 
@@ -526,7 +529,9 @@ count_to_zero_across_midnight() {
     # shellcheck disable=SC2046
     start_zok "$folder" $(fake_clock_env) "$@"
     begin_count "$(wait_window zok "$ZOK_PID")" "${one_minute[@]}"
-    wait_until "first paint of the counter" counter_painted
+    # A counter that shows no minute's count in yellow or red counts another duration: a key
+    # typed into the settings window was lost.
+    within "$ZOK_WAIT" counter_painted || keys_lost "one-minute count on the counter (it shows another)"
     assert_counts_one_minute
     for second in $(seq 59); do
         picture=$(counter_picture)

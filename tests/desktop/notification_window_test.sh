@@ -8,14 +8,6 @@
 
 version="zok ver.1.00"
 
-# weston nested in Xvfb, on a busy machine, has been seen to pass no keys to Xwayland's windows
-# any more: a case that meets this is skipped, not failed, as in wayland_test.sh.
-if [ "${1:-}" = --weston ]; then
-    keys_lost() {
-        skip_case "weston passed no keys to Xwayland: no $1"
-    }
-fi
-
 # The active window is the explosion window, and BAKUHATU is set to it (the program may have
 # shown it anew, in a new window).
 explosion_active() {
