@@ -39,13 +39,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        // The native window tells the geometry that the manager gave, also when the widget
-        // already has it from the program's own request.
+        // Only the native window tells the geometry that the manager gave: the widget already
+        // has it from the program's own request.
         if (event->type() == QEvent::Show && watched == window_ && window_->windowHandle())
             window_->windowHandle()->installEventFilter(this);
-        if ((event->type() != QEvent::Resize && event->type() != QEvent::Move) || asking_ || !isFixedSize())
+        if (watched == window_ || (event->type() != QEvent::Resize && event->type() != QEvent::Move) || asking_
+            || !isFixedSize())
             return false;
-        const QRect given = window_->windowHandle() ? window_->windowHandle()->geometry() : window_->geometry();
+        const QRect given = window_->windowHandle()->geometry();
         const bool otherSize = given.size() != window_->minimumSize();
         if (given == QRect(target_, window_->minimumSize()) || (ask_ == Ask::sent && otherSize)) {
             unmask();
@@ -87,8 +88,8 @@ private:
             window_->clearMask();
     }
 
-    // After the move that comes with the size. The widget hears of its own request at once:
-    // only the manager's answer counts.
+    // After the move that comes with the size. The native window may hear of the request at
+    // once, on a platform that grants it itself: only the manager's answer counts.
     void askAgain()
     {
         asking_ = true;

@@ -77,25 +77,22 @@ std::string managerName(xcb_connection_t* connection)
             static_cast<std::size_t>(xcb_get_property_value_length(name.get()))};
 }
 
-bool findWeston(xcb_connection_t* connection)
-{
-    return managerName(connection) == "Weston WM";
-}
-
-// The window manager for Xwayland of the compositors built on wlroots: sway and others.
-bool findWlroots(xcb_connection_t* connection)
-{
-    return managerName(connection) == "wlroots wm";
-}
-
 // The answer of find for the connection, found at the first call for it.
-bool knownFor(xcb_connection_t* connection, std::map<xcb_connection_t*, bool>& known,
-              bool (*find)(xcb_connection_t*))
+template <typename Answer>
+const Answer& knownFor(xcb_connection_t* connection, std::map<xcb_connection_t*, Answer>& known,
+                       Answer (*find)(xcb_connection_t*))
 {
-    const auto [entry, added] = known.try_emplace(connection, false);
+    const auto [entry, added] = known.try_emplace(connection);
     if (added)
         entry->second = find(connection);
     return entry->second;
+}
+
+// The window manager does not change under the program: its name is read once a connection.
+const std::string& knownManagerName(xcb_connection_t* connection)
+{
+    static std::map<xcb_connection_t*, std::string> known;
+    return knownFor(connection, known, managerName);
 }
 
 } // namespace
@@ -108,14 +105,13 @@ bool isXwayland(xcb_connection_t* connection)
 
 bool xwaylandUnderWeston(xcb_connection_t* connection)
 {
-    static std::map<xcb_connection_t*, bool> known;
-    return knownFor(connection, known, findWeston);
+    return knownManagerName(connection) == "Weston WM";
 }
 
+// The window manager for Xwayland of the compositors built on wlroots: sway and others.
 bool xwaylandUnderWlroots(xcb_connection_t* connection)
 {
-    static std::map<xcb_connection_t*, bool> known;
-    return knownFor(connection, known, findWlroots);
+    return knownManagerName(connection) == "wlroots wm";
 }
 
 } // namespace zok

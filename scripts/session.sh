@@ -26,9 +26,10 @@
 #   --sway                  sway (a tiling Wayland compositor on wlroots) on its headless
 #                           back end, 1024x768, with Xwayland and no bar, run as the user
 #                           nobody when root starts it, since sway refuses to run as root;
-#                           root's clients may use its Xwayland. DISPLAY is Xwayland's, XVFB_DISPLAY is empty (there
-#                           is no X screen to photograph), SWAYSOCK its command socket, and
-#                           WESTON_RUNTIME_DIR and WESTON_SOCKET where native clients find it
+#                           root's clients may use its Xwayland. DISPLAY is Xwayland's,
+#                           XVFB_DISPLAY is empty (there is no X screen to photograph),
+#                           SWAYSOCK its command socket, and WESTON_RUNTIME_DIR and
+#                           WESTON_SOCKET where native clients find it
 #   --i3                    Xvfb 1024x768 and the tiling window manager i3 with its bar,
 #                           i3bar, 20 pixels high at the bottom; i3 publishes no
 #                           _NET_WORKAREA and leaves the bar out of _NET_CLIENT_LIST
