@@ -274,19 +274,41 @@ start_count() {
 }
 
 # open_status NAME SESSION: the status window through the counter's popup menu (right button,
-# J), the pointer then moved off the counter.
+# then J once the menu shows), the pointer then moved off the counter.
 open_status() {
     local tries
     for tries in 1 2 3; do
         DISPLAY=${display[$2]} xdotool mousemove --window "$counter_window" 10 15 click 3
-        sleep $((tries * 2))
-        DISPLAY=${display[$2]} xdotool key j mousemove 500 300
-        DISPLAY=${display[$2]} timeout 30 xdotool search --sync --onlyvisible --pid "${pid[$1]}" --name '^時間設定状態$' \
-            >/dev/null 2>&1 && return 0
+        if wait_for 30 menu_shows "$1" "$2"; then
+            DISPLAY=${display[$2]} xdotool key j mousemove 500 300
+            DISPLAY=${display[$2]} timeout 30 xdotool search --sync --all --onlyvisible --pid "${pid[$1]}" \
+                --name '^時間設定状態$' >/dev/null 2>&1 && return 0
+        fi
         DISPLAY=${display[$2]} xdotool key Escape
     done
     screenshot "$2" "$1"
     fail "$1: the status window did not open"
+}
+
+# menu_shows NAME SESSION: a popup menu of the program is on the screen: a window that the
+# window manager does not manage, other than the counter.
+menu_shows() {
+    local window
+    for window in $(DISPLAY=${display[$2]} xdotool search --all --onlyvisible --pid "${pid[$1]}" 2>/dev/null); do
+        [ "$window" != "$counter_window" ] || continue
+        DISPLAY=${display[$2]} xwininfo -id "$window" 2>/dev/null | grep -q 'Override Redirect State: yes' && return 0
+    done
+    return 1
+}
+
+# wait_for SECONDS COMMAND...: until the command succeeds, or fails after SECONDS.
+wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.2
+    done
 }
 
 # ---- figures
