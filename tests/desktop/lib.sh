@@ -252,9 +252,8 @@ corner_place() {
 
 # The counter's second digit is lit in yellow or red: it has been painted since it mapped.
 counter_painted() {
-    local x y lit
-    read -r x y _ < <(client_geometry "$COUNTER")
-    lit=$(pixel $((x + 18 + 10)) $((y + 6 + 3)))
+    local lit
+    lit=$(counter_pixel $((18 + 10)) $((6 + 3)))
     [ "$lit" = FFFF00 ] || [ "$lit" = FF0000 ]
 }
 
@@ -262,10 +261,21 @@ counter_painted() {
 # the clock's second has turned, a red 00:59. Either way the second digit lights segment b
 # in the band's colour and the first digit, a 0, leaves its middle bar unlit.
 assert_counts_one_minute() {
+    counter_painted || fail "second digit of a one-minute count lit in $(counter_pixel $((18 + 10)) $((6 + 3)))"
+    assert_eq 808080 "$(counter_pixel $((5 + 5)) $((6 + 8)))" "unlit middle bar of the 0"
+}
+
+# counter_pixel X Y: the colour of the counter's pixel at that point of it, as the screen shows
+# it; under sway, which has no X screen to read, as the counter's own window holds it.
+counter_pixel() {
     local x y
+    if [ -n "${SWAYSOCK:-}" ]; then
+        import -silent -window "$COUNTER" "$CASE_DIR/counter.png"
+        pixel "$1" "$2" "$CASE_DIR/counter.png"
+        return
+    fi
     read -r x y _ < <(client_geometry "$COUNTER")
-    counter_painted || fail "second digit of a one-minute count lit in $(pixel $((x + 18 + 10)) $((y + 6 + 3)))"
-    assert_eq 808080 "$(pixel $((x + 5 + 5)) $((y + 6 + 8)))" "unlit middle bar of the 0"
+    pixel $((x + $1)) $((y + $2))
 }
 
 # The counter's picture, to see it change; read from the window, on whichever screen it is.

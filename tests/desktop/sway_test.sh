@@ -3,7 +3,8 @@
 # window manager makes a floating Xwayland window at least 75 x 50, centres it and ignores its
 # requests: the counter, left out of its hands, stands 66 x 30 flush in its corner over a
 # native terminal, and the terminal keeps the keyboard as the counter comes, avoids and
-# returns. There is no X screen to photograph here: the counter is read from its own window.
+# returns. At zero the explosion window, which sway floats, is centred and has the keyboard,
+# keeps it when the user clicks the dead counter, and a Return typed through sway ends zok.
 . "$(dirname "$0")/lib.sh"
 
 version="zok ver.1.00"
@@ -31,15 +32,27 @@ terminal_focused() {
     [ "$(focused)" = org.freedesktop.weston.wayland-terminal ]
 }
 
+# The application id or X window that has sway's focus is that window.
+focused_on() {
+    [ "$(focused)" = "$1" ]
+}
+
+# A window of zok that is neither managed nor the counter: a tooltip.
+tooltip_shows() {
+    override_redirect_windows "$ZOK_PID" | grep -qvx "$COUNTER"
+}
+
+# sway_key KEY: a key of a virtual keyboard, which sway sends to the window with its focus.
+# Xwayland loses a key that comes with the new keyboard's key map: the key waits a moment.
+sway_key() {
+    XDG_RUNTIME_DIR=$WESTON_RUNTIME_DIR WAYLAND_DISPLAY=$WESTON_SOCKET wtype -s 300 -k "$1"
+}
+
 # A native terminal, which sway tiles over the screen and gives the keyboard.
 start_native_terminal() {
     XDG_RUNTIME_DIR=$WESTON_RUNTIME_DIR WAYLAND_DISPLAY=$WESTON_SOCKET weston-terminal > "$CASE_DIR/terminal.log" 2>&1 &
     STARTED_PIDS+=("$!")
     wait_until "the native terminal with the keyboard" terminal_focused
-}
-
-counter_painted_in_its_window() {
-    window_shows_colour "$COUNTER" FFFF00 || window_shows_colour "$COUNTER" FF0000
 }
 
 # start_over_terminal CORNER MODE: zok counts one minute from that corner with that avoidance,
@@ -52,7 +65,7 @@ start_over_terminal() {
     start_count "$folder" "${one_minute[@]}"
     wait_geometry "$COUNTER" "$(corner_place "$1" "${work[@]}") 66 30" "counter as it appears in $1"
     xwininfo -id "$COUNTER" | grep -q 'Override Redirect State: yes' || fail "counter in sway's hands"
-    wait_until "the counter's picture" counter_painted_in_its_window
+    wait_until "the counter's picture" counter_painted
     wait_until "the terminal with the keyboard again, the settings window gone" terminal_focused
 }
 
@@ -72,7 +85,32 @@ avoids_and_returns() {
     terminal_focused || fail "the terminal lost the keyboard to $(focused) after the return"
 }
 
+# At zero over the terminal: the explosion window centred with the keyboard, a click on the
+# dead counter leaves it there, and Return through sway closes it and ends the program.
+explosion_keeps_keyboard() {
+    local folder
+    start_native_terminal
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load FALSE RD n
+    count_to_zero_across_midnight "$folder"
+    assert_eq "$(((work[2] - 130) / 2)) $(((work[3] - 85) / 2)) 130 85" "$(client_geometry "$BAKUHATU")" \
+        "explosion window centred on the screen"
+    wait_until "the explosion window with the keyboard" focused_on "$BAKUHATU"
+    # sway's headless seat has no pointer: the click and the moves are made in Xwayland.
+    click "$COUNTER" 30 15
+    # zok has handled the click once the pointer resting on zokの終了 brings its tooltip.
+    xdotool mousemove --window "$BAKUHATU" 60 60 mousemove --window "$BAKUHATU" 61 60
+    wait_until "the tooltip of zokの終了" tooltip_shows
+    focused_on "$BAKUHATU" || fail "a click on the dead counter gave the keyboard to $(focused)"
+    assert_eq "$BAKUHATU" "$(xdotool getwindowfocus)" "Xwayland's keyboard focus after the click"
+    sway_key Return
+    wait_gone "$BAKUHATU"
+    wait_exit "$ZOK_PID"
+    assert_eq 0 "$ZOK_EXIT" "exit status after Return on the explosion window"
+}
+
 run_case "counter in the lower right" appears_in_home_corner RD
 run_case "counter in the upper left" appears_in_home_corner LU
 run_case "avoids and returns, the keyboard kept" avoids_and_returns
+run_case "explosion window keeps the keyboard" explosion_keeps_keyboard
 finish_cases
