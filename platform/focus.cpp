@@ -100,17 +100,22 @@ void QtDesktop::noteFocus(std::uint32_t window)
 }
 
 // Asked as a pager asks: the request comes from another process, after the user's last input
-// to this one, and the window may not take the focus by itself.
-void QtDesktop::bringForward(QWidget* window)
+// to this one, and the window may not take the focus by itself. Unmanaged under Xwayland, the
+// window cannot have the keyboard: the compositor gives it none, and the window manager takes
+// back the X focus that the program sets.
+bool QtDesktop::bringForward(QWidget* window)
 {
-    setTakesFocus(window, true);
     window->raise();
+    if (window->windowFlags().testFlag(Qt::X11BypassWindowManagerHint))
+        return false;
+    setTakesFocus(window, true);
     xcb_connection_t* connection = x11Connection();
     if (!connection) {
         window->activateWindow();
-        return;
+        return true;
     }
     activate(connection, static_cast<xcb_window_t>(window->winId()), XCB_NONE);
+    return true;
 }
 
 // To the window that had the keyboard last, before this one, and still shows: a box that had

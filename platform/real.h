@@ -54,7 +54,7 @@ public:
     void keepPlacedByProgram(QWidget* window) override;
     void takeBackKeyboard(QWidget* window) override;
     void centre(QWidget* window) override;
-    void bringForward(QWidget* window) override;
+    bool bringForward(QWidget* window) override;
     void giveFocusBack(QWidget* window) override;
     void setTakesFocus(QWidget* window, bool takes) override;
     std::optional<PointerReading> pointerPosition() override;

@@ -54,8 +54,9 @@ public:
     // window manager tells the frame only once the window has mapped, it is centred again then.
     virtual void centre(QWidget* window) = 0;
     // Raises the window and gives it the keyboard, as the user asked for it, also a window that
-    // takes no focus by itself.
-    virtual void bringForward(QWidget* window) = 0;
+    // takes no focus by itself. False for a window left out of the window manager's hands,
+    // which the compositor gives no keyboard (weston's, sway's).
+    virtual bool bringForward(QWidget* window) = 0;
     // Gives the keyboard back to the window that had it before this one of the program took it,
     // when this one has it and the other still shows.
     virtual void giveFocusBack(QWidget* window) = 0;

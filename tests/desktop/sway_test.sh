@@ -3,7 +3,8 @@
 # window manager makes a floating Xwayland window at least 75 x 50, centres it and ignores its
 # requests: the counter, left out of its hands, stands 66 x 30 flush in its corner over a
 # native terminal, and the terminal keeps the keyboard as the counter comes, avoids and
-# returns. At zero the explosion window, which sway floats, is centred and has the keyboard,
+# returns. A second start, which cannot give the counter the keyboard here, opens its menu at
+# the counter as a window that sway gives the keyboard as it maps. At zero the explosion window, which sway floats, is centred and has the keyboard,
 # keeps it when the user clicks the dead counter, and a Return typed through sway ends zok.
 . "$(dirname "$0")/lib.sh"
 
@@ -37,7 +38,7 @@ focused_on() {
     [ "$(focused)" = "$1" ]
 }
 
-# A window of zok that is neither managed nor the counter: a tooltip.
+# A window of zok that is neither managed nor the counter: a tooltip or a menu.
 tooltip_shows() {
     override_redirect_windows "$ZOK_PID" | grep -qvx "$COUNTER"
 }
@@ -109,8 +110,31 @@ explosion_keeps_keyboard() {
     assert_eq 0 "$ZOK_EXIT" "exit status after Return on the explosion window"
 }
 
+# A second start while the counter counts over the terminal: the refusal box, dismissed by a
+# Return through sway, and the counter's menu at the counter, of an ordinary window type, which
+# sway gives the keyboard as it maps; Escape closes it and the terminal has the keyboard again.
+second_start_opens_the_menu() {
+    local first menu x y w h
+    start_over_terminal RD n
+    first=$ZOK_PID
+    start_zok "$(new_program_folder)"
+    wait_until "the refusal box with the keyboard" focused_on "$(wait_window zok "$ZOK_PID")"
+    sway_key Return
+    wait_exit "$ZOK_PID"
+    ZOK_PID=$first
+    wait_until "the counter's menu" tooltip_shows
+    menu=$(override_redirect_windows "$first" | grep -vx "$COUNTER")
+    xprop -id "$menu" _NET_WM_WINDOW_TYPE | grep -Eq 'UTILITY|MENU' && fail "a menu that sway gives no keyboard: $(xprop -id "$menu" _NET_WM_WINDOW_TYPE)"
+    read -r x y w h < <(client_geometry "$menu")
+    [ $((x + w)) -ge "${work[2]}" ] && [ $((y + h)) -ge $((work[3] - 30)) ] || fail "menu at $x $y, not at the counter in RD"
+    xdotool key Escape
+    wait_gone "$menu"
+    terminal_focused || fail "the terminal lost the keyboard to $(focused) after the menu"
+}
+
 run_case "counter in the lower right" appears_in_home_corner RD
 run_case "counter in the upper left" appears_in_home_corner LU
 run_case "avoids and returns, the keyboard kept" avoids_and_returns
+run_case "second start opens the counter's menu" second_start_opens_the_menu
 run_case "explosion window keeps the keyboard" explosion_keeps_keyboard
 finish_cases

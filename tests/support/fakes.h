@@ -38,6 +38,7 @@ public:
     WorkRect area{0, 0, 1024, 738};
     std::optional<ScreenPoint> pointer = ScreenPoint{0, 0};
     bool pointerOutOfSight = false;  // as a nested X server tells of a pointer over none of its windows
+    bool keyboardForAll = true;  // false: as an unmanaged window under Xwayland, none can be given it
     double perPixel = 15;
     int beeps = 0;
     QMargins frame;
@@ -64,10 +65,13 @@ public:
     void keepPlacedByProgram(QWidget*) override {}
     void takeBackKeyboard(QWidget* window) override { keyboardTakenBack.push_back(window); }
     void centre(QWidget* window) override { window->setGeometry(centredGeometry(area, window->size(), frame)); }
-    void bringForward(QWidget* window) override
+    bool bringForward(QWidget* window) override
     {
         window->raise();
+        if (!keyboardForAll)
+            return false;
         window->activateWindow();
+        return true;
     }
     void giveFocusBack(QWidget* window) override { focusGivenBackBy.push_back(window); }
     void setTakesFocus(QWidget* window, bool takes) override
@@ -121,7 +125,8 @@ public:
     int comeForwardRequests = 0;
     bool claim() override { return !othersRunning; }
     void askRunningCopyToComeForward() override { ++comeForwardRequests; }
-    void onComeForwardRequest(std::function<void()>) override {}
+    std::function<void()> comeForwardHandler;
+    void onComeForwardRequest(std::function<void()> handler) override { comeForwardHandler = std::move(handler); }
 };
 
 class FakeProcessEnd final : public ProcessEnd {

@@ -4,9 +4,11 @@
 #include "support/fakes.h"
 #include "support/files.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -197,6 +199,48 @@ TEST(Start, SecondCopyIsRefusedWithoutReadingTheDataFile)
     EXPECT_EQ(fake.dialogs.shown[0].text, QStringLiteral("二重起動はできません"));
     EXPECT_EQ(fake.instance.comeForwardRequests, 1);
     EXPECT_TRUE(sengen.files.dataFile.isEmpty()) << "the data file is not even looked for";
+}
+
+// A window that records how the user reached it.
+class Reachable final : public QWidget {
+public:
+    int keyboardMenus = 0;
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        if (event->reason() == QContextMenuEvent::Keyboard)
+            ++keyboardMenus;
+    }
+};
+
+// A refused second start brings the running copy's visible windows forward with the keyboard;
+// where the desktop can give a window none, the window opens its menu instead.
+TEST(Start, RunningCopyComesForwardOnASecondStart)
+{
+    for (const bool keyboardForAll : {true, false}) {
+        SCOPED_TRACE(keyboardForAll ? "keyboard for every window" : "no keyboard for the window");
+        ProgramFolder folder;
+        folder.write(loadedTrueRdW);
+        FakePlatform fake;
+        fake.desktop.keyboardForAll = keyboardForAll;
+        Sengen sengen(fake.platform.dialogs);
+        ASSERT_TRUE(Main(fake.platform, sengen, folder.path()));
+        Reachable shown;
+        Reachable hidden;
+        shown.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown));
+        ASSERT_TRUE(fake.instance.comeForwardHandler);
+
+        fake.instance.comeForwardHandler();
+        QCoreApplication::sendPostedEvents();
+
+        EXPECT_EQ(shown.keyboardMenus, keyboardForAll ? 0 : 1);
+        EXPECT_EQ(hidden.keyboardMenus, 0) << "a hidden window is left as it is";
+        if (keyboardForAll) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&shown));
+        }
+    }
 }
 
 } // namespace
