@@ -348,7 +348,7 @@ CONF
     fi
     "${as_user[@]}" env -i PATH="$PATH" HOME="$runtime/home" \
         XDG_RUNTIME_DIR="$runtime" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-        sway ${ZOK_SWAY_DEBUG:-} -c "$runtime/sway.conf" >"$files-sway.log" 2>&1 &
+        sway -c "$runtime/sway.conf" >"$files-sway.log" 2>&1 &
     started+=("$!")
     WESTON_RUNTIME_DIR=$runtime
     XVFB_DISPLAY=""
