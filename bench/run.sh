@@ -720,12 +720,23 @@ startup_row() {
     printf '%-40s %9s %9s %9s %8s\n' "$1" "$2" "$3" "$4" "$5"
 }
 
+# Self costs of a callgrind dump taken while the program runs, every function listed. The
+# calls still in progress at the dump (main, the event loop) come with the whole minute as
+# their own cost: they are left out.
+self_costs() {
+    callgrind_annotate --inclusive=no --threshold=100 "$1" 2>/dev/null | awk '
+        /PROGRAM TOTALS/ { total = $1 }
+        /file:function/ { getline; on = 1; next }
+        on && !NF { exit }
+        on && $1 != total { print }'
+}
+
 # The instructions of the count minute in zok's own functions and in the libraries.
 own_share() {
-    callgrind_annotate --inclusive=no "$1" 2>/dev/null | awk '
-        /PROGRAM TOTALS/ { gsub(",", "", $1); total = $1 }
-        /file:function/ { on = 1; next }
-        on && /zok::|\[.*\/zok\]/ { v = $1; gsub(",", "", v); own += v }
+    local total
+    total=$(callgrind_annotate "$1" 2>/dev/null | awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }')
+    self_costs "$1" | awk -v total="$total" '
+        /zok::|\[.*\/zok\]/ { v = $1; gsub(",", "", v); own += v }
         END { if (total) printf "%.1f %% in zok'"'"'s own functions (self cost)\n", own * 100 / total }'
 }
 
@@ -819,8 +830,7 @@ report() {
 
 # The costliest functions of a callgrind dump, without source paths.
 top_functions() {
-    callgrind_annotate --inclusive=no "$1" |
-        awk '/file:function/ { getline; on = 1; next } on && NF && shown < 25 { print; shown++ }' |
+    self_costs "$1" | head -n 25 |
         sed -E 's/^( *[0-9,]+ +\( *[0-9.]+%\) +)[^ :]*:/\1/; s/\[[^]]*\/([^/]+)\]$/[\1]/'
 }
 
