@@ -1,5 +1,7 @@
+#include "platform/placement.h"
 #include "platform/real.h"
 #include "platform/x11.h"
+#include "platform/xwayland.h"
 
 #include <QCoreApplication>
 #include <QWidget>
@@ -119,7 +121,9 @@ bool QtDesktop::bringForward(QWidget* window)
 }
 
 // To the window that had the keyboard last, before this one, and still shows: a box that had
-// it in between may have gone.
+// it in between may have gone. Under Xwayland it may have been a native window, which no X
+// request can name: the compositor gives the keyboard back to it as this window unmaps, and
+// the window maps again at once, taking no focus.
 void QtDesktop::giveFocusBack(QWidget* window)
 {
     xcb_connection_t* connection = x11Connection();
@@ -131,6 +135,10 @@ void QtDesktop::giveFocusBack(QWidget* window)
             activate(connection, *it, native);
             return;
         }
+    }
+    if (isXwayland(connection)) {
+        setTakesFocus(window, false);
+        showAsNewWindow(window, window->pos());
     }
 }
 

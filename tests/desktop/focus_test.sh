@@ -20,15 +20,6 @@ corner_of_work_area() {
     corner_place "$1" "$x" "$y" $((x + w)) $((y + h))
 }
 
-# wait_pixel X Y COLOUR WHAT: waits until the screen shows the colour there.
-wait_pixel() {
-    local deadline=$((SECONDS + ZOK_WAIT))
-    until [ "$(pixel "$1" "$2")" = "$3" ]; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "$4: $(pixel "$1" "$2") at $1,$2, not $3"
-        poll_pause
-    done
-}
-
 assert_keyboard_not_with() {
     local active focus
     active=$(xdotool getactivewindow 2>/dev/null || echo none)
@@ -86,27 +77,13 @@ counter_keeps_off_the_keyboard() {
 # centred refusal, then the counter has the focus with its mark; the key opens its menu, and
 # Escape gives the focus back to the program the user typed in.
 second_start_brings_the_counter_forward() {
-    local key=$1 folder first second box x y
+    local folder
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load FALSE RD h
     start_count "$folder" "${one_minute[@]}"
-    first=$ZOK_PID
     wait_geometry "$COUNTER" "$(corner_of_work_area RD) 66 30" "counter in its home corner"
     start_other_window
-
-    second=$(new_program_folder)
-    start_zok "$second"
-    box=$(wait_window zok "$ZOK_PID")
-    assert_modal "$box"
-    assert_centred "$box"
-    dismiss "$box"
-    wait_active "$COUNTER"
-    assert_keyboard_with "$COUNTER" "after the second start"
-    read -r x y _ < <(client_geometry "$COUNTER")
-    wait_pixel $((x + 3)) $((y + 3)) FFFFFF "focus mark"
-    xdotool key "$key"
-    wait_override_redirect "$first" > /dev/null
-    xdotool key Escape
+    second_start_reaches_the_counter "$1" assert_centred
     wait_active "$OTHER"
     assert_keyboard_with "$OTHER" "after the counter's menu closed"
 }

@@ -3,7 +3,8 @@
 # tiles ordinary windows, makes floating ones at least 75 x 50, publishes no _NET_WORKAREA
 # and leaves its bar out of _NET_CLIENT_LIST. The counter is 66 x 30 flush in its corner of
 # the 1024 x 748 above the bar, over the tiled window of another program, out of the taskbar,
-# and it never takes the keyboard from that window as it comes, avoids and returns.
+# and it never takes the keyboard from that window as it comes, avoids and returns; a second
+# start gives it the keyboard.
 . "$(dirname "$0")/lib.sh"
 
 version="zok ver.1.00"
@@ -53,9 +54,19 @@ avoids_and_returns() {
     assert_keyboard_with "$OTHER" "after the return"
 }
 
+# The keyboard route: a second start gives the counter the keyboard, as a pager asks i3 to,
+# Shift+F10 opens its menu, and Escape gives the keyboard back to the other window.
+second_start_reaches_the_counter_over_other_window() {
+    start_over_other_window RD n
+    second_start_reaches_the_counter shift+F10
+    wait_active "$OTHER"
+    assert_keyboard_with "$OTHER" "after the counter's menu closed"
+}
+
 run_case "counter in the lower right" appears_in_home_corner RD
 run_case "counter in the lower left" appears_in_home_corner LD
 run_case "counter in the upper left" appears_in_home_corner LU
 run_case "avoids across from the lower right" avoids_and_returns RD w LD "900 600" "500 600"
 run_case "avoids up from the lower left" avoids_and_returns LD h LU "100 600" "100 300"
+run_case "second start gives the counter the keyboard" second_start_reaches_the_counter_over_other_window
 finish_cases

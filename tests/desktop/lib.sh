@@ -265,6 +265,11 @@ assert_counts_one_minute() {
     assert_eq 808080 "$(counter_pixel $((5 + 5)) $((6 + 8)))" "unlit middle bar of the 0"
 }
 
+# counter_pixel_is X Y RRGGBB: the counter shows that colour at that point of it.
+counter_pixel_is() {
+    [ "$(counter_pixel "$1" "$2")" = "$3" ]
+}
+
 # counter_pixel X Y: the colour of the counter's pixel at that point of it, as the screen shows
 # it; under sway, which has no X screen to read, as the counter's own window holds it.
 counter_pixel() {
@@ -316,6 +321,12 @@ menu_shown() {
         xwininfo -id "$window" | grep -q 'Override Redirect State: yes' && return 0
     done
     return 1
+}
+
+# A window of zok that the window manager does not manage, other than the counter: a menu or a
+# tooltip (where the counter is unmanaged too).
+menu_or_tip_shows() {
+    override_redirect_windows "$ZOK_PID" | grep -qvx "$COUNTER"
 }
 
 # within SECONDS COMMAND...: polls the command for up to that many seconds; false if it never succeeds.
@@ -650,6 +661,29 @@ wait_override_redirect() {
         poll_pause
     done
     echo "${windows%%$'\n'*}"
+}
+
+# ---- the keyboard route
+
+# second_start_reaches_the_counter KEY [CHECK]: during a count (ZOK_PID, COUNTER), a second
+# start's refusal box, modal (and passing the command CHECK BOX), is dismissed; the running
+# counter comes forward with the keyboard and its focus mark, KEY (shift+F10 or Menu) opens
+# its menu, and Escape is typed into the menu. ZOK_PID stays the running copy's.
+second_start_reaches_the_counter() {
+    local first=$ZOK_PID box
+    start_zok "$(new_program_folder)"
+    box=$(wait_window zok "$ZOK_PID")
+    assert_modal "$box"
+    [ -z "${2:-}" ] || "$2" "$box"
+    dismiss "$box"
+    wait_exit "$ZOK_PID"
+    ZOK_PID=$first
+    wait_active "$COUNTER"
+    assert_keyboard_with "$COUNTER" "after the second start"
+    wait_until "the counter's focus mark" counter_pixel_is 3 3 FFFFFF
+    xdotool key "$1"
+    wait_until "the counter's menu" menu_or_tip_shows
+    xdotool key Escape
 }
 
 # ---- another program's window

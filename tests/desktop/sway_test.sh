@@ -38,11 +38,6 @@ focused_on() {
     [ "$(focused)" = "$1" ]
 }
 
-# A window of zok that is neither managed nor the counter: a tooltip or a menu.
-tooltip_shows() {
-    override_redirect_windows "$ZOK_PID" | grep -qvx "$COUNTER"
-}
-
 # sway_key KEY: a key of a virtual keyboard, which sway sends to the window with its focus.
 # Xwayland loses a key that comes with the new keyboard's key map: the key waits a moment.
 sway_key() {
@@ -101,7 +96,7 @@ explosion_keeps_keyboard() {
     click "$COUNTER" 30 15
     # zok has handled the click once the pointer resting on zokの終了 brings its tooltip.
     xdotool mousemove --window "$BAKUHATU" 60 60 mousemove --window "$BAKUHATU" 61 60
-    wait_until "the tooltip of zokの終了" tooltip_shows
+    wait_until "the tooltip of zokの終了" menu_or_tip_shows
     focused_on "$BAKUHATU" || fail "a click on the dead counter gave the keyboard to $(focused)"
     assert_eq "$BAKUHATU" "$(xdotool getwindowfocus)" "Xwayland's keyboard focus after the click"
     sway_key Return
@@ -122,7 +117,7 @@ second_start_opens_the_menu() {
     sway_key Return
     wait_exit "$ZOK_PID"
     ZOK_PID=$first
-    wait_until "the counter's menu" tooltip_shows
+    wait_until "the counter's menu" menu_or_tip_shows
     menu=$(override_redirect_windows "$first" | grep -vx "$COUNTER")
     xprop -id "$menu" _NET_WM_WINDOW_TYPE | grep -Eq 'UTILITY|MENU' && fail "a menu that sway gives no keyboard: $(xprop -id "$menu" _NET_WM_WINDOW_TYPE)"
     read -r x y w h < <(client_geometry "$menu")

@@ -77,6 +77,13 @@ assert_counter_not_active() {
     [ "$(xdotool getactivewindow 2>/dev/null)" != "$COUNTER" ] || fail "the counter is the active window $1"
 }
 
+# No X window of zok is the active one (none is while a native window has the keyboard).
+no_window_of_zok_active() {
+    local active
+    active=$(xdotool getactivewindow 2>/dev/null) || return 0
+    ! visible_windows "$ZOK_PID" | grep -qx "$active"
+}
+
 # Xwayland sees the pointer on the window.
 pointer_on() {
     xdotool getmouselocation | grep -q "window:$(($1))\$"
@@ -146,6 +153,33 @@ returns_from_native_window() {
     assert_terminal_has_keyboard "after the avoidance and the return"
 }
 
+# The keyboard route over the native terminal: a second start gives the counter the keyboard,
+# Shift+F10 opens its menu, and Escape gives the keyboard back to the terminal. weston gives
+# the counter, out of its window manager's hands, no keyboard: there the menu opens at once.
+second_start_over_native_window() {
+    local folder first
+    start_native_terminal
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load FALSE RD n
+    start_count "$folder" "${one_minute[@]}"
+    wait_counter_at "958 738" "counter at home in the lower right"
+    give_terminal_the_keyboard
+    if [ "$compositor" = weston ]; then
+        first=$ZOK_PID
+        start_zok "$(new_program_folder)"
+        dismiss "$(wait_window zok "$ZOK_PID")"
+        wait_exit "$ZOK_PID"
+        ZOK_PID=$first
+        wait_until "the counter's menu" menu_or_tip_shows
+        xdotool key Escape
+    else
+        second_start_reaches_the_counter shift+F10 assert_centred
+    fi
+    wait_until "the keyboard gone from zok's windows" no_window_of_zok_active
+    assert_terminal_has_keyboard "after the counter's menu closed"
+}
+
 run_case "corners above a native window, keyboard kept" corners_above_native_window
 run_case "returns home from a native window" returns_from_native_window
+run_case "second start reaches the counter" second_start_over_native_window
 finish_cases
