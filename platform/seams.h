@@ -58,7 +58,7 @@ public:
     // which the compositor gives no keyboard (weston's, sway's).
     virtual bool bringForward(QWidget* window) = 0;
     // Gives the keyboard back to the window that had it before this one of the program took it,
-    // when this one has it and the other still shows.
+    // when this one has it and the other still shows; under Xwayland also to a native window.
     virtual void giveFocusBack(QWidget* window) = 0;
     // Whether the shown window takes the keyboard when the window manager or a click offers it;
     // its other states (always on top) stay as they are.
