@@ -259,9 +259,10 @@ counter_painted() {
 
 # The counter counts one minute: before its first tick it shows a yellow 01:00, and once
 # the clock's second has turned, a red 00:59. Either way the second digit lights segment b
-# in the band's colour and the first digit, a 0, leaves its middle bar unlit.
+# in the band's colour and the first digit, a 0, leaves its middle bar unlit. A counter just
+# moved is looked at once the screen shows it in its new place.
 assert_counts_one_minute() {
-    counter_painted || fail "second digit of a one-minute count lit in $(counter_pixel $((18 + 10)) $((6 + 3)))"
+    within "$ZOK_WAIT" counter_painted || fail "second digit of a one-minute count lit in $(counter_pixel $((18 + 10)) $((6 + 3)))"
     assert_eq 808080 "$(counter_pixel $((5 + 5)) $((6 + 8)))" "unlit middle bar of the 0"
 }
 
