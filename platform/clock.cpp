@@ -11,21 +11,21 @@ QString Clock::text()
     return QString::fromStdString(timeText(now().time));
 }
 
-// One reading of the real-time clock, converted once. The time zone is looked at again once a
-// second rather than at every reading: it seldom changes, and looking reads the zone's file.
+// One reading of the real-time clock. The time zone is looked at again, and the second turned
+// into local time, once a second rather than at every reading: the zone seldom changes, and
+// looking reads its file; readings within one second share the conversion.
 ClockReading SystemClock::now()
 {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     if (now.tv_sec != zoneLookedAt_) {
         ::tzset();
+        ::localtime_r(&now.tv_sec, &local_);
         zoneLookedAt_ = now.tv_sec;
     }
-    std::tm local{};
-    ::localtime_r(&now.tv_sec, &local);
-    return {{static_cast<std::uint8_t>(local.tm_hour), static_cast<std::uint8_t>(local.tm_min),
-             static_cast<std::uint8_t>(local.tm_sec)},
-            static_cast<int>(local.tm_gmtoff), static_cast<int>(now.tv_nsec / 1'000'000)};
+    return {{static_cast<std::uint8_t>(local_.tm_hour), static_cast<std::uint8_t>(local_.tm_min),
+             static_cast<std::uint8_t>(local_.tm_sec)},
+            static_cast<int>(local_.tm_gmtoff), static_cast<int>(now.tv_nsec / 1'000'000)};
 }
 
 } // namespace zok

@@ -8,6 +8,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <future>
 #include <memory>
@@ -33,6 +34,7 @@ public:
 
 private:
     long long zoneLookedAt_ = -1;  // the second of the last look at the time zone
+    std::tm local_{};              // that second in local time
 };
 
 class WorkAreaWatch;
