@@ -118,8 +118,48 @@ bool awaitEvent(xcb_connection_t* connection, const QDeadlineTimer& deadline)
     }
 }
 
-// Where the manager tells the frame only once the window has mapped: centres the window
-// again when it does, once.
+// The frame the manager has put the mapped window in, on the screen, in X's pixels: the
+// window's ancestor that is a child of the root. None while the window is not reparented.
+std::optional<QRect> frameOnScreen(xcb_connection_t* connection, xcb_window_t window)
+{
+    const xcb_window_t root = rootWindow(connection);
+    xcb_window_t top = window;
+    for (;;) {
+        const Reply<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, top), nullptr));
+        if (!tree)
+            return std::nullopt;
+        if (tree->parent == root)
+            break;
+        top = tree->parent;
+    }
+    if (top == window)
+        return std::nullopt;
+    const Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, top), nullptr));
+    if (!geometry)
+        return std::nullopt;
+    const int border = geometry->border_width;
+    return QRect(geometry->x, geometry->y, geometry->width + 2 * border, geometry->height + 2 * border);
+}
+
+// The window's client area on the screen, in X's pixels.
+std::optional<QRect> clientOnScreen(xcb_connection_t* connection, xcb_window_t window)
+{
+    const Reply<xcb_get_geometry_reply_t> geometry(
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
+    const Reply<xcb_translate_coordinates_reply_t> origin(xcb_translate_coordinates_reply(
+        connection, xcb_translate_coordinates(connection, window, rootWindow(connection), 0, 0), nullptr));
+    if (!geometry || !origin)
+        return std::nullopt;
+    return QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+}
+
+// Where the manager tells the frame only once the window has mapped, or never: centres the
+// window again by the frame it has put the window in, once it first maps, and by the frame it
+// tells, when it does. By the frame put around it, the window is moved by the frame's distance
+// from its place: managers that take the asked place for the frame's (i3) and those that
+// take it for the client's both follow.
 class LateFrame final : public QObject, public QAbstractNativeEventFilter {
     static constexpr QLatin1StringView objectNameOfWatch{"zokLateFrame"};
 
@@ -135,7 +175,13 @@ public:
         if (eventType != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY)
+        const auto type = event->response_type & 0x7f;
+        if (type == XCB_MAP_NOTIFY && static_cast<const xcb_map_notify_event_t*>(message)->window == native_ &&
+            !centredByFrame_) {
+            centredByFrame_ = true;
+            QMetaObject::invokeMethod(this, &LateFrame::centreByFrame, Qt::QueuedConnection);
+        }
+        if (type != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* change = static_cast<const xcb_property_notify_event_t*>(message);
         if (change->window == native_ && change->atom == extentsAtom_ && change->state == XCB_PROPERTY_NEW_VALUE) {
@@ -166,10 +212,31 @@ private:
         deleteLater();
     }
 
+    void centreByFrame()
+    {
+        xcb_connection_t* connection = x11Connection();
+        if (extentsOf(connection, extentsAtom_, native_, window_))
+            return;
+        const std::optional<QRect> frame = frameOnScreen(connection, native_);
+        const std::optional<QRect> client = clientOnScreen(connection, native_);
+        if (!frame || !client)
+            return;
+        const qreal ratio = window_->devicePixelRatio();
+        const QMargins margins(qRound((client->left() - frame->left()) / ratio),
+                               qRound((client->top() - frame->top()) / ratio),
+                               qRound((frame->right() - client->right()) / ratio),
+                               qRound((frame->bottom() - client->bottom()) / ratio));
+        const QRect wanted = centredGeometry(desktop_.workArea(), window_->size(), margins);
+        const QPoint frameNow(qRound(frame->left() / ratio), qRound(frame->top() / ratio));
+        const QPoint frameWanted = wanted.topLeft() - QPoint(margins.left(), margins.top());
+        window_->setGeometry(window_->geometry().translated(frameWanted - frameNow));
+    }
+
     QWidget* window_;
     Desktop& desktop_;
     xcb_window_t native_;
     xcb_atom_t extentsAtom_;
+    bool centredByFrame_ = false;
 };
 
 } // namespace

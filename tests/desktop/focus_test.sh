@@ -91,24 +91,14 @@ second_start_brings_the_counter_forward() {
 # A count of one minute on a clock that runs at twice the speed, with the counter always on top:
 # the explosion window comes up centred with the keyboard, keeps it when the dead counter is clicked, and Enter ends zok.
 explosion_keeps_the_keyboard() {
-    local folder bakuhatu
+    local folder
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load TRUE RU n
     count_to_zero_across_midnight "$folder"
-    bakuhatu=$BAKUHATU
     wait_geometry "$COUNTER" "$(corner_of_work_area RU) 66 30" "dead counter in its home corner"
     xprop -id "$COUNTER" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "counter with TRUE not above others"
-    assert_centred "$bakuhatu"
-    wait_active "$bakuhatu"
-    click "$COUNTER" 30 15
-    # zok has handled the click once the pointer resting on zokの終了 brings its tooltip, which
-    # an explosion window that has lost the focus would not show.
-    xdotool mousemove --window "$bakuhatu" 60 60 mousemove --window "$bakuhatu" 61 60
-    wait_override_redirect "$ZOK_PID" > /dev/null
-    assert_keyboard_with "$bakuhatu" "after a click on the dead counter"
-    xdotool key Return
-    wait_exit "$ZOK_PID"
-    assert_eq 0 "$ZOK_EXIT" "exit status after the explosion window"
+    assert_centred "$BAKUHATU"
+    explosion_keeps_keyboard_after_a_click_on_the_counter
 }
 
 run_case "first start centred" first_start_centred

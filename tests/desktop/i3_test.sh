@@ -4,7 +4,7 @@
 # and leaves its bar out of _NET_CLIENT_LIST. The counter is 66 x 30 flush in its corner of
 # the 1024 x 748 above the bar, over the tiled window of another program, out of the taskbar,
 # and it never takes the keyboard from that window as it comes, avoids and returns; a second
-# start gives it the keyboard.
+# start gives it the keyboard; the explosion window keeps the keyboard.
 . "$(dirname "$0")/lib.sh"
 
 version="zok ver.1.00"
@@ -63,10 +63,23 @@ second_start_reaches_the_counter_over_other_window() {
     assert_keyboard_with "$OTHER" "after the counter's menu closed"
 }
 
+# At zero the explosion window stands centred on the area above the bar, with the keyboard,
+# and keeps it when the dead counter is clicked.
+explosion_keeps_keyboard() {
+    local folder
+    start_other_window
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load TRUE LD n
+    count_to_zero_across_midnight "$folder"
+    assert_centred "$BAKUHATU" 0 0 "${work[2]}" "${work[3]}"
+    explosion_keeps_keyboard_after_a_click_on_the_counter
+}
+
 run_case "counter in the lower right" appears_in_home_corner RD
 run_case "counter in the lower left" appears_in_home_corner LD
 run_case "counter in the upper left" appears_in_home_corner LU
 run_case "avoids across from the lower right" avoids_and_returns RD w LD "900 600" "500 600"
 run_case "avoids up from the lower left" avoids_and_returns LD h LU "100 600" "100 300"
 run_case "second start gives the counter the keyboard" second_start_reaches_the_counter_over_other_window
+run_case "explosion window keeps the keyboard" explosion_keeps_keyboard
 finish_cases

@@ -614,29 +614,52 @@ assert_data_file() {
     fi
 }
 
-# centre_offset WINDOW: prints twice the distance "X Y" between the centre of the window's
-# frame (its client area and the window manager's frame extents) and the work area's.
+# frame_extents WINDOW: "LEFT RIGHT TOP BOTTOM" of the window manager's frame around the
+# window, as it publishes them, or else as the window it has put the window in stands.
+frame_extents() {
+    local top=$1 parent x y w h fx fy fw fh
+    if xprop -id "$1" _NET_FRAME_EXTENTS | grep -q ' = '; then
+        xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/^.*= //; s/,//g'
+        return
+    fi
+    while parent=$(xwininfo -children -id "$top" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
+        ! xwininfo -children -id "$top" | grep -q 'Parent window id: .*(the root window)'; do
+        top=$parent
+    done
+    read -r x y w h < <(client_geometry "$1")
+    read -r fx fy fw fh < <(client_geometry "$top")
+    echo "$((x - fx)) $((fx + fw - x - w)) $((y - fy)) $((fy + fh - y - h))"
+}
+
+# centre_offset WINDOW [X Y WIDTH HEIGHT]: prints twice the distance "X Y" between the centre
+# of the window's frame (its client area and the window manager's frame extents) and the work
+# area's: the one given, or the one the window manager publishes.
 centre_offset() {
     local x y w h left right top bottom area_x area_y area_w area_h
     read -r x y w h < <(client_geometry "$1")
-    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/^.*= //; s/,//g')
-    read -r area_x area_y area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/^.*= //; s/,//g')
+    read -r left right top bottom < <(frame_extents "$1")
+    if [ $# -eq 5 ]; then
+        read -r area_x area_y area_w area_h <<< "${*:2}"
+    else
+        read -r area_x area_y area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/^.*= //; s/,//g')
+    fi
     echo "$((2 * (x - left) + left + w + right - 2 * area_x - area_w)) $((2 * (y - top) + top + h + bottom - 2 * area_y - area_h))"
 }
 
 is_centred() {
     local off_x off_y
-    read -r off_x off_y < <(centre_offset "$1")
+    read -r off_x off_y < <(centre_offset "$@")
     [ "${off_x#-}" -le 4 ] && [ "${off_y#-}" -le 4 ]
 }
 
-# assert_centred WINDOW: the window's frame comes to be centred on the work area within two
-# pixels (a window manager that tells its frame only after mapping has the program move it).
+# assert_centred WINDOW [X Y WIDTH HEIGHT]: the window's frame comes to be centred on the work
+# area (the one given, or the window manager's) within two pixels (a window manager that tells
+# its frame only after mapping has the program move it).
 assert_centred() {
     local deadline=$((SECONDS + ZOK_WAIT)) off_x off_y
-    until is_centred "$1"; do
+    until is_centred "$@"; do
         if [ "$SECONDS" -ge "$deadline" ]; then
-            read -r off_x off_y < <(centre_offset "$1")
+            read -r off_x off_y < <(centre_offset "$@")
             fail "\"$(caption "$1")\" has its frame $((off_x / 2)), $((off_y / 2)) off the work area's centre"
         fi
         poll_pause
@@ -685,6 +708,22 @@ second_start_reaches_the_counter() {
     xdotool key "$1"
     wait_until "the counter's menu" menu_or_tip_shows
     xdotool key Escape
+}
+
+# explosion_keeps_keyboard_after_a_click_on_the_counter: at zero (COUNTER, BAKUHATU), the
+# explosion window has the keyboard and keeps it when the dead counter is clicked; Enter then
+# closes it and ends zok with status 0.
+explosion_keeps_keyboard_after_a_click_on_the_counter() {
+    wait_active "$BAKUHATU"
+    click "$COUNTER" 30 15
+    # zok has handled the click once the pointer resting on zokの終了 brings its tooltip, which
+    # an explosion window that has lost the focus would not show.
+    xdotool mousemove --window "$BAKUHATU" 60 60 mousemove --window "$BAKUHATU" 61 60
+    wait_until "the tooltip of zokの終了" menu_or_tip_shows
+    assert_keyboard_with "$BAKUHATU" "after a click on the dead counter"
+    xdotool key Return
+    wait_exit "$ZOK_PID"
+    assert_eq 0 "$ZOK_EXIT" "exit status after the explosion window"
 }
 
 # ---- another program's window

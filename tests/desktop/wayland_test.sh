@@ -179,7 +179,21 @@ second_start_over_native_window() {
     assert_terminal_has_keyboard "after the counter's menu closed"
 }
 
+# At zero over the native terminal: the explosion window, centred, has the keyboard and keeps
+# it when the dead counter is clicked.
+explosion_over_native_window() {
+    local folder
+    start_native_terminal
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load TRUE RD n
+    count_to_zero_across_midnight "$folder"
+    # weston tells no frame extents.
+    [ "$compositor" = weston ] || assert_centred "$BAKUHATU"
+    explosion_keeps_keyboard_after_a_click_on_the_counter
+}
+
 run_case "corners above a native window, keyboard kept" corners_above_native_window
 run_case "returns home from a native window" returns_from_native_window
 run_case "second start reaches the counter" second_start_over_native_window
+run_case "explosion window keeps the keyboard" explosion_over_native_window
 finish_cases
