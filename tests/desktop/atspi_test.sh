@@ -54,11 +54,9 @@ counter_named_red() {
 }
 
 counter_window_named_by_its_reading() {
-    local folder tree changes
+    local tree changes
     start_accessibility_bus
-    folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load FALSE LU n
-    start_count "$folder" "${one_minute[@]}"
+    count_one_minute FALSE LU n
     wait_until "counter window named by its red reading" counter_named_red
     tree=$(dump tree zok)
     grep -q '^  frame "残り時間 00:[0-5][0-9] 赤" 0$' <<< "$tree" ||

@@ -28,10 +28,8 @@ assert_no_state() {
 }
 
 appears_in_home_corner() {
-    local corner=$1 place=$2 folder
-    folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load FALSE "$corner" n
-    start_count "$folder" "${one_minute[@]}"
+    local corner=$1 place=$2
+    count_one_minute FALSE "$corner" n
     wait_geometry "$COUNTER" "$place 66 30" "counter in corner $corner"
     assert_only_window "$COUNTER" "$ZOK_PID"
     assert_state "$COUNTER" SKIP_TASKBAR "counter"
@@ -42,10 +40,8 @@ appears_in_home_corner() {
 # avoids HOME MODE AWAY POINTER_INSIDE POINTER_OUTSIDE: a double-click sends the counter
 # by the table; it stays while the pointer is in the home quarter and returns once it leaves.
 avoids() {
-    local home=$1 mode=$2 away=$3 inside=$4 outside=$5 folder home_place x y
-    folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load FALSE "$home" "$mode"
-    start_count "$folder" "${one_minute[@]}"
+    local home=$1 mode=$2 away=$3 inside=$4 outside=$5 home_place x y
+    count_one_minute FALSE "$home" "$mode"
     home_place=$(client_geometry "$COUNTER")
 
     double_click_counter
@@ -65,14 +61,11 @@ avoids() {
 }
 
 popup_corner_command_moves_and_saves() {
-    local folder
-    folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load FALSE LU w
-    start_count "$folder" "${one_minute[@]}"
+    count_one_minute FALSE LU w
     popup
     xdotool key m 3
     wait_geometry "$COUNTER" "958 708 66 30" "counter after 右下"
-    assert_data_file "$folder" "$version" load FALSE RD w
+    assert_data_file "$FOLDER" "$version" load FALSE RD w
     assert_state "$COUNTER" SKIP_TASKBAR "counter after a corner command"
 
     # The popup's exit ends at once and saves nothing more.
@@ -80,26 +73,23 @@ popup_corner_command_moves_and_saves() {
     xdotool key x
     wait_exit "$ZOK_PID"
     assert_eq 0 "$ZOK_EXIT" "exit status after the popup's exit"
-    assert_data_file "$folder" "$version" load FALSE RD w
+    assert_data_file "$FOLDER" "$version" load FALSE RD w
 }
 
 # Topmost at load from the file, off and on again from the popup, kept through a corner move.
 always_on_top() {
-    local folder
-    folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load TRUE LU n
-    start_count "$folder" "${one_minute[@]}"
+    count_one_minute TRUE LU n
     assert_state "$COUNTER" ABOVE "counter with TRUE at load"
 
     popup
     xdotool key t
     wait_until "counter without ABOVE after the first toggle" has_no_state "$COUNTER" ABOVE
-    assert_data_file "$folder" "$version" load FALSE LU n
+    assert_data_file "$FOLDER" "$version" load FALSE LU n
 
     popup
     xdotool key t
     wait_until "counter with ABOVE after the second toggle" has_state "$COUNTER" ABOVE
-    assert_data_file "$folder" "$version" load TRUE LU n
+    assert_data_file "$FOLDER" "$version" load TRUE LU n
 
     popup
     xdotool key m 9
@@ -111,10 +101,8 @@ always_on_top() {
 # Resting the pointer on the counter shows the clock's tooltip, over a digit and over the
 # blinking colon, although the counter is not the active window: it took no focus when it came.
 tooltips_on_the_inactive_counter() {
-    local folder point x y tip tip_x tip_y deadline
-    folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load FALSE LU n
-    start_count "$folder" "${one_minute[@]}"
+    local point x y tip tip_x tip_y deadline
+    count_one_minute FALSE LU n
     for point in "10 15" "32 15"; do
         read -r x y <<< "$point"
         # The settings window's focus leaves the program a moment after the window has gone (Qt
@@ -149,17 +137,14 @@ no_override_redirect_window() {
 # The counter takes the focus when the user activates it; then Shift+F10 opens its popup menu
 # at the counter, which the keyboard works: 3 in カウンタの移動 moves the counter to 右下.
 shift_f10_opens_the_popup() {
-    local folder
-    folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load FALSE LU n
-    start_count "$folder" "${one_minute[@]}"
+    count_one_minute FALSE LU n
     click "$COUNTER" 10 15
     wait_active "$COUNTER"
     xdotool mousemove 600 400 key shift+F10
     wait_override_redirect "$ZOK_PID" > /dev/null
     xdotool key m 3
     wait_geometry "$COUNTER" "958 708 66 30" "counter after 右下 chosen by keyboard"
-    assert_data_file "$folder" "$version" load FALSE RD n
+    assert_data_file "$FOLDER" "$version" load FALSE RD n
 }
 
 closing_the_counter_ends_at_once() {

@@ -77,10 +77,7 @@ counter_keeps_off_the_keyboard() {
 # centred refusal, then the counter has the focus with its mark; the key opens its menu, and
 # Escape gives the focus back to the program the user typed in.
 second_start_brings_the_counter_forward() {
-    local folder
-    folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load FALSE RD h
-    start_count "$folder" "${one_minute[@]}"
+    count_one_minute FALSE RD h
     wait_geometry "$COUNTER" "$(corner_of_work_area RD) 66 30" "counter in its home corner"
     start_other_window
     second_start_reaches_the_counter "$1" assert_centred

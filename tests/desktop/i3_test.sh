@@ -17,11 +17,8 @@ work=(0 0 1024 748)
 # maps a floating window at its smallest floating size; the counter asks again for its own
 # and shows nothing of itself until it has it (it is read pixel by pixel in its corner).
 start_over_other_window() {
-    local folder
     start_other_window
-    folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load TRUE "$1" "$2"
-    start_count "$folder" "${one_minute[@]}"
+    count_one_minute TRUE "$1" "$2"
     wait_geometry "$COUNTER" "$(corner_place "$1" "${work[@]}") 66 30" "counter as it appears in $1"
 }
 

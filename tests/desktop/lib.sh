@@ -232,6 +232,15 @@ window_shows_colour() {
 
 one_minute=(Tab Down)
 
+# count_one_minute ON_TOP CORNER MODE: zok in a new program folder (FOLDER), whose data file
+# holds these settings, counts one minute started from its settings window; sets ZOK_PID and
+# COUNTER.
+count_one_minute() {
+    FOLDER=$(new_program_folder)
+    write_data_file "$FOLDER" "zok ver.1.00" load "$@"
+    start_count "$FOLDER" "${one_minute[@]}"
+}
+
 # wait_geometry WINDOW "X Y WIDTH HEIGHT" WHAT: waits for the window's client geometry.
 wait_geometry() {
     local deadline=$((SECONDS + ZOK_WAIT))

@@ -24,10 +24,7 @@ set_primary() {
 
 # count_at_home WORK_AREA: starts a count with home RD and no avoidance, and checks the counter there.
 count_at_home() {
-    local folder
-    folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load FALSE RD d
-    start_count "$folder" "${one_minute[@]}"
+    count_one_minute FALSE RD d
     # shellcheck disable=SC2086
     wait_geometry "$COUNTER" "$(corner_place RD $1) 66 30" "counter at home in RD of the work area $1"
 }

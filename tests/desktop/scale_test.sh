@@ -35,12 +35,10 @@ avoid_from_home() {
 # WIDTH x HEIGHT device pixels, and its right and bottom edges lie on the work area's
 # within EDGE_SLACK, never beyond.
 scaled() {
-    local variable=$1 dpi=$2 size=$3 edge_slack=$4 folder x y w h home
+    local variable=$1 dpi=$2 size=$3 edge_slack=$4 x y w h home
     use_resources "$dpi"
     [ -z "$variable" ] || export "$variable"
-    folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load FALSE RD d
-    start_count "$folder" "${one_minute[@]}"
+    count_one_minute FALSE RD d
     home=$(client_geometry "$COUNTER")
     read -r x y w h <<< "$home"
     assert_eq "$size" "$w $h" "counter size"

@@ -54,11 +54,8 @@ start_native_terminal() {
 # start_over_terminal CORNER MODE: zok counts one minute from that corner with that avoidance,
 # started from its settings window while the terminal waits behind it.
 start_over_terminal() {
-    local folder
     start_native_terminal
-    folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load FALSE "$1" "$2"
-    start_count "$folder" "${one_minute[@]}"
+    count_one_minute FALSE "$1" "$2"
     wait_geometry "$COUNTER" "$(corner_place "$1" "${work[@]}") 66 30" "counter as it appears in $1"
     xwininfo -id "$COUNTER" | grep -q 'Override Redirect State: yes' || fail "counter in sway's hands"
     wait_until "the counter's picture" counter_painted

@@ -111,11 +111,9 @@ popup_by_hand() {
 # Always on top, the counter shows in its home corner above the terminal without taking the
 # keyboard; then the corner commands of its menu (a right click on it) move it to each corner.
 corners_above_native_window() {
-    local folder key
+    local key
     start_native_terminal
-    folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load TRUE LU n
-    start_count "$folder" "${one_minute[@]}"
+    count_one_minute TRUE LU n
     wait_counter_at "0 0" "counter at home in the upper left"
     wait_until "first paint of the counter" counter_painted
     assert_counts_one_minute
@@ -127,7 +125,7 @@ corners_above_native_window() {
         assert_only_window "$COUNTER" "$ZOK_PID"
         assert_counts_one_minute
     done
-    assert_data_file "$folder" "$version" load TRUE LU n
+    assert_data_file "$FOLDER" "$version" load TRUE LU n
 }
 
 # Home in the lower right, avoidance to the lower left. After the double-click the pointer
@@ -135,11 +133,8 @@ corners_above_native_window() {
 # comes home after a while, finds the pointer on itself and goes away again; once the user
 # has gone on to type in the terminal, it comes home without taking the keyboard.
 returns_from_native_window() {
-    local folder
     start_native_terminal
-    folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load TRUE RD w
-    start_count "$folder" "${one_minute[@]}"
+    count_one_minute TRUE RD w
     wait_counter_at "958 738" "counter at home in the lower right"
     give_terminal_the_keyboard
     hand_wait "pointer on the counter" pointer_moved_onto "$COUNTER" 990 752
@@ -157,11 +152,9 @@ returns_from_native_window() {
 # Shift+F10 opens its menu, and Escape gives the keyboard back to the terminal. weston gives
 # the counter, out of its window manager's hands, no keyboard: there the menu opens at once.
 second_start_over_native_window() {
-    local folder first
+    local first
     start_native_terminal
-    folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load FALSE RD n
-    start_count "$folder" "${one_minute[@]}"
+    count_one_minute FALSE RD n
     wait_counter_at "958 738" "counter at home in the lower right"
     give_terminal_the_keyboard
     if [ "$compositor" = weston ]; then

@@ -39,12 +39,9 @@ assert_on_top_out_of_taskbar() {
 # start_count_over_other_window HOME MODE: zok counts one minute from that corner while
 # another program's window has the keyboard.
 start_count_over_other_window() {
-    local folder
     resize 1024x768
     start_other_window
-    folder=$(new_program_folder)
-    write_data_file "$folder" "$version" load TRUE "$1" "$2"
-    start_count "$folder" "${one_minute[@]}"
+    count_one_minute TRUE "$1" "$2"
     activate "$OTHER"
 }
 
