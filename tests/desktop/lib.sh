@@ -146,14 +146,19 @@ running() {
 }
 
 # wait_exit PID: waits for the process to end and sets ZOK_EXIT to its exit status.
-# Fails if it runs on, or shows any window while it ends.
+# Fails if it runs on, or shows a new window while it ends; the windows it showed already may
+# stay on the screen for a moment while it ends.
 wait_exit() {
-    local pid=$1 deadline=$((SECONDS + ZOK_WAIT))
+    local pid=$1 deadline=$((SECONDS + ZOK_WAIT)) shown window
+    shown=$(visible_windows "$pid")
     while running "$pid"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "process $pid still runs after ${ZOK_WAIT}s"
-        if xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1 && running "$pid"; then
-            fail "process $pid shows a window while it should end: $(visible_captions "$pid")"
-        fi
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "process $pid still runs after ${ZOK_WAIT}s, showing: $(visible_captions "$pid")"
+        for window in $(visible_windows "$pid"); do
+            if ! grep -qx "$window" <<< "$shown" && running "$pid"; then
+                fail "process $pid shows a window while it should end: \"$(caption "$window")\""
+            fi
+        done
         poll_pause
     done
     ZOK_EXIT=0
