@@ -9,8 +9,11 @@
 #             memory yardstick, since fonts and shaping are what every Japanese Qt program pays;
 #   xcb floor bench/floor.cpp, the same picture on libxcb alone, copying only changed cells.
 # zok counts in the yellow band at scale 1 ("count") and at QT_SCALE_FACTOR=2 ("count x2"),
-# with its status window open ("status"), and in the red band ("red": a count of one minute,
-# measured by callgrind over its first red_seconds only, since it ends within the minute).
+# with its status window open ("status"), and in the red band ("red": a count of two minutes,
+# measured by callgrind over red_seconds of its second minute, which it spends in the red band).
+# Every figure of a count is taken once Qt's start-up work has ended: the threads that Qt's
+# painting started for the settings window end 30 s after their last task, and their ending
+# would otherwise fall in the measured minute of zok alone.
 # Per minute of each count, of zok's idle settings window and of each yardstick:
 #   user instructions  callgrind on the real X server, repaint included: a dump once the count
 #                      runs and another 60 s later (callgrind_control), the second the figure;
@@ -66,10 +69,11 @@ cpu_window_seconds=24
 minute=60
 count_minutes=10  # the measured counts: long enough to stay in the yellow band for a phase
 detonation_seconds=60  # the detonation counts: one minute, the shortest that can be started
-red_seconds=40  # of the red count under callgrind, which starts a second before the others
+red_seconds=40  # of the red count under callgrind, from 62 s after its start (0:58 left)
+red_from=62
 phases=(0.1 0.3 0.5 0.7 0.9)
 all_programs=(count count2 status red idle qt qtshm label floor)
-# The red count ends within its minute: it takes part in the callgrind minute alone.
+# The red count ends within two minutes: it takes part in the callgrind run alone.
 steady_programs=(count count2 status idle qt qtshm label floor)
 programs=("${all_programs[@]}")
 declare -A session_of=([count]=main [count2]=scaled [status]=status [red]=red [idle]=idle [qt]=main [qtshm]=main
@@ -78,7 +82,7 @@ declare -A executable_of=([count]=zok [count2]=zok [status]=zok [red]=zok [idle]
     [label]=label [floor]=floor)
 # The environment each runs with; zok sets QT_XCB_NO_MITSHM=1 itself.
 declare -A environment_of=([count2]="QT_SCALE_FACTOR=2" [qt]="QT_XCB_NO_MITSHM=1" [label]="QT_XCB_NO_MITSHM=1")
-declare -A count_of=([count]=$count_minutes [count2]=$count_minutes [status]=$count_minutes [red]=1)
+declare -A count_of=([count]=$count_minutes [count2]=$count_minutes [status]=$count_minutes [red]=2)
 declare -A counter_size=([count2]=132x60)
 
 "$source/scripts/install-deps.sh" valgrind xtrace libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon dbus-bin
@@ -237,7 +241,8 @@ settings_ready() {
 }
 
 # wait_counter NAME SESSION SETTINGS_WINDOW: waits until the settings window has gone and the
-# counter (66 x 30 at scale 1) shows; sets counter_window.
+# counter (66 x 30 at scale 1) shows; sets counter_window, and count_shown[NAME] to the moment.
+declare -A count_shown
 wait_counter() {
     local name=$1 session=$2 settei=$3 window
     # Under callgrind, with the others running, the keys of a start take a minute or more.
@@ -246,6 +251,7 @@ wait_counter() {
             for window in $(DISPLAY=${display[$session]} xdotool search --onlyvisible --pid "${pid[$name]}" 2>/dev/null); do
                 if [ "$(size_of "$session" "$window")" = "${counter_size[$name]:-66x30}" ]; then
                     counter_window=$window
+                    count_shown[$name]=$(now)
                     return 0
                 fi
             done
@@ -395,6 +401,12 @@ startup_paint() {
     figure[paint.label]=$(median < "$work/paint.label")
 }
 
+# Qt's raster painting runs large drawings on a pool of threads named so, which end 30 s after
+# their last task; the settings window's first paint starts them.
+qt_start_up_threads_ended() {
+    ! grep -qx 'Thread (pooled)' /proc/"$1"/task/*/comm 2>/dev/null
+}
+
 # Idle: less than 20 ms of CPU in the last half second (a timer tick under callgrind costs a
 # few milliseconds).
 wait_idle() {
@@ -443,7 +455,8 @@ taking() {
 
 # start_all WRAPPER SETTLE: the programs under test, each through the command line that the
 # function WRAPPER prints for its name; zok's counts started, the status window opened; SETTLE
-# seconds to settle. The red count is started last, so that its minute covers the others'.
+# seconds to settle once Qt's start-up threads have ended in each. The red count is started
+# last, so that its red band comes after the others' measured minute has begun.
 start_all() {
     local wrap=$1 settle=$2 name executable
     for name in "${programs[@]}"; do
@@ -465,6 +478,11 @@ start_all() {
     if taking red; then
         start_count red "${session_of[red]}" "$settle"
     fi
+    for name in "${programs[@]}"; do
+        [ "${executable_of[$name]}" = zok ] || continue
+        wait_for 150 qt_start_up_threads_ended "${pid[$name]}" ||
+            fail "$name: Qt's start-up threads did not end"
+    done
     sleep "$settle"
     for name in "${programs[@]}"; do
         check_running "$name"
@@ -506,16 +524,26 @@ zero() {
     timed_control "$1" --zero && mv "$work/$1.at" "$work/$1.on"
 }
 
-minute_callgrind() {
-    local name
-    programs=("${all_programs[@]}")
-    start_all instrumented 3
-    for_all_at_once switch_on
+# The red count's seconds under callgrind, from the moment its red band has begun.
+red_band_callgrind() {
+    sleep "$(awk -v shown="${count_shown[red]}" -v from="$red_from" -v t="$(now)" \
+        'BEGIN { d = shown + from - t; printf "%.3f", d > 0 ? d : 0 }')"
+    switch_on red
     sleep "$red_seconds"
     dump red
-    sleep $((minute - red_seconds))
+}
+
+minute_callgrind() {
+    local name red_job
+    programs=("${all_programs[@]}")
+    start_all instrumented 3
+    red_band_callgrind &
+    red_job=$!
     programs=("${steady_programs[@]}")
+    for_all_at_once switch_on
+    sleep "$minute"
     for_all_at_once dump
+    wait "$red_job" || fail "the red count could not be measured"
     programs=("${all_programs[@]}")
     for name in "${programs[@]}"; do
         figure[instructions.$name]=$(awk -v n="$(dumped "$name" 2)" -v on="$(cat "$work/$name.on")" \

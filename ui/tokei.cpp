@@ -102,13 +102,12 @@ Tokei::~Tokei()
     platform_.desktop.onWorkAreaChange({});
 }
 
-// Image1 first, so that the cells lie above it; every point of the window belongs to one of them,
-// and none of them handles the mouse, so presses and double-clicks all reach the counter.
+// Image1 first, so that the cells lie above it, as the picture has them.
 void Tokei::buildCells(const Twips& twips)
 {
-    image1_ = new QWidget(this);
-    image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setGeometry(twips.rect(-210, 0, 1455, 555));
+    auto* image1 = new QWidget(this);
+    image1->setObjectName(QStringLiteral("Image1"));
+    image1->setGeometry(twips.rect(-210, 0, 1455, 555));
 
     const Gazou& gazou = Gazou::store();
     ltenten_[1] = new Cell(gazou.tenten(), Cell::Border::none, this);
@@ -117,9 +116,6 @@ void Tokei::buildCells(const Twips& twips)
     ltenten_[0] = new Cell(gazou.tenten(), Cell::Border::none, this);
     ltenten_[0]->setObjectName(QStringLiteral("Ltenten(0)"));
     ltenten_[0]->move(twips.point(465, 90));
-    // The lit colon leaves the mouse to the unlit one beneath, so that the widget under a
-    // resting pointer is the same whichever way the colon blinks.
-    ltenten_[0]->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     constexpr double digitLefts[] = {75, 270, 525, 720};
     for (int i = 0; i < 4; ++i) {
@@ -130,13 +126,11 @@ void Tokei::buildCells(const Twips& twips)
 
     // The counter paints its cells itself, in one pass over its background: for a window this
     // small one painter costs far less than one for each cell. The cells and Image1 keep their
-    // names and places, and get no paint events of their own; the lit colon is painted when
-    // the count says so, never shown or hidden.
-    image1_->setUpdatesEnabled(false);
-    for (Cell* cell : ltime_)
-        cell->setUpdatesEnabled(false);
-    for (Cell* cell : ltenten_)
-        cell->setUpdatesEnabled(false);
+    // names and places but stay hidden, so that Qt's repaint does not walk them every second and
+    // every press and tooltip comes to the counter itself; the lit colon is painted when the
+    // count says so, never shown or hidden.
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        child->hide();
 }
 
 void Tokei::tick()
@@ -234,7 +228,7 @@ void Tokei::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange) {
         if (!isActiveWindow() && windowHandle())
             platform_.desktop.setTakesFocus(this, false);
-        update();
+        pictureChanged();
     }
     QWidget::changeEvent(event);
 }
@@ -297,6 +291,7 @@ bool Tokei::event(QEvent* event)
 // in one pass, the background with its colon from a kept picture and the four digits on it.
 void Tokei::paintEvent(QPaintEvent*)
 {
+    repaintAsked_ = false;
     QPainter painter(this);
     painter.drawPixmap(0, 0, backdrop(painter.device()->devicePixelRatio()));
     for (const Cell* cell : ltime_)
@@ -347,6 +342,16 @@ void Tokei::setBackground(int index)
     if (index == background_)
         return;
     background_ = index;
+    pictureChanged();
+}
+
+// Qt merges every update() before the next paint, but each call costs a merge of regions: the
+// counter's picture is always the whole window, so one call until the paint is enough.
+void Tokei::pictureChanged()
+{
+    if (repaintAsked_)
+        return;
+    repaintAsked_ = true;
     update();
 }
 
@@ -429,7 +434,7 @@ void Tokei::drawDigits(Band band, Hms nokori)
     drawn_ = std::pair(band, nokori);
     // The whole window is repainted: one rectangle costs less to paint and send than the few
     // that changed, since the edge changes with every second too.
-    update();
+    pictureChanged();
     const bool hoursShown = band == Band::G;
     drawCounterRow(glyphSetOf(band), hoursShown ? nokori.h : nokori.m, hoursShown ? nokori.m : nokori.s, ltime_,
                    *ltenten_[0]);
@@ -441,7 +446,7 @@ void Tokei::showColonAndBackground(bool colonShown, int background)
 {
     if (colonLit_ != colonShown) {
         colonLit_ = colonShown;
-        update();
+        pictureChanged();
     }
     setBackground(background);
 }

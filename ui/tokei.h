@@ -79,6 +79,7 @@ private:
     void followWorkArea();
     void jumpAway();
     void setBackground(int index);
+    void pictureChanged();
     const QPixmap& backdrop(qreal ratio);
 
     Sengen& sengen_;
@@ -93,6 +94,7 @@ private:
     int background_ = 0;
     std::optional<Hms> tooltipTime_;  // none before the first tick
     bool colonLit_ = true;
+    bool repaintAsked_ = false;  // until the next paint
     std::optional<std::pair<Band, Hms>> drawn_;
     // The background with the colon on it, by background, colon picture and screen scale.
     using BackdropKey = std::tuple<int, const QPixmap*, qreal>;
@@ -101,7 +103,6 @@ private:
 
     std::array<Cell*, 4> ltime_{};
     std::array<Cell*, 2> ltenten_{};
-    QWidget* image1_ = nullptr;
     QTimer* timer1_ = nullptr;
     std::unique_ptr<Bakuhatu> explosion_;
 };

@@ -545,8 +545,7 @@ TEST_F(CounterTest, EveryPointOffersTheClockTooltipWhicheverWayTheColonBlinks)
         SCOPED_TRACE(clock);
         for (int y = 0; y < tokei.height(); ++y) {
             for (int x = 0; x < tokei.width(); ++x) {
-                QWidget* under = tokei.childAt(x, y);
-                ASSERT_NE(under, nullptr) << x << "," << y;
+                const QWidget* under = tokei.childAt(x, y);
                 EXPECT_EQ(tooltipAt(tokei, {x, y}), clock) << x << "," << y;
                 EXPECT_EQ(firstUnder.try_emplace({x, y}, under).first->second, under) << x << "," << y;
             }
