@@ -527,7 +527,7 @@ zero() {
 # The red count's seconds under callgrind, from the moment its red band has begun.
 red_band_callgrind() {
     sleep "$(awk -v shown="${count_shown[red]}" -v from="$red_from" -v t="$(now)" \
-        'BEGIN { d = shown + from - t; printf "%.3f", d > 0 ? d : 0 }')"
+        'BEGIN { d = shown + from - t; printf "%.3f", (d > 0 ? d : 0) }')"
     switch_on red
     sleep "$red_seconds"
     dump red
@@ -752,10 +752,10 @@ startup_row() {
 # calls still in progress at the dump (main, the event loop) come with the whole minute as
 # their own cost: they are left out.
 self_costs() {
-    callgrind_annotate --inclusive=no --threshold=100 "$1" 2>/dev/null | awk '
+    callgrind_annotate --inclusive=no --threshold=100 --auto=no "$1" 2>/dev/null | awk '
         /PROGRAM TOTALS/ { total = $1 }
-        /file:function/ { getline; on = 1; next }
-        on && !NF { exit }
+        /file:function/ && !listed { getline; on = 1; listed = 1; next }
+        on && !NF { on = 0 }
         on && $1 != total { print }'
 }
 
@@ -858,7 +858,7 @@ report() {
 
 # The costliest functions of a callgrind dump, without source paths.
 top_functions() {
-    self_costs "$1" | head -n 25 |
+    self_costs "$1" | sed -n '1,25p' |
         sed -E 's/^( *[0-9,]+ +\( *[0-9.]+%\) +)[^ :]*:/\1/; s/\[[^]]*\/([^/]+)\]$/[\1]/'
 }
 
