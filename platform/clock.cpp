@@ -1,6 +1,10 @@
 #include "platform/real.h"
 
+#include <sys/stat.h>
+
+#include <cstdlib>
 #include <ctime>
+#include <utility>
 
 namespace zok {
 
@@ -11,15 +15,53 @@ QString Clock::text()
     return QString::fromStdString(timeText(now().time));
 }
 
+namespace {
+
+// The file the local zone comes from while TZ is unset. A zone that TZ names is read once:
+// tzset() reads it again only when TZ itself changes, which it does not in a running program.
+std::optional<std::string> zoneFile()
+{
+    if (std::getenv("TZ"))
+        return std::nullopt;
+    return std::string("/etc/localtime");
+}
+
+} // namespace
+
+SystemClock::SystemClock()
+    : zoneFile_(zoneFile())
+{
+}
+
+// Whether the zone may have changed since the last look: its file is another one (the user
+// chose another zone), or was written, or cannot be read. tzset() tells the same by the same
+// file status, at five times the cost, as it also searches the environment for TZ.
+bool SystemClock::zoneMayHaveChanged()
+{
+    if (!zoneFile_)
+        return !std::exchange(zoneRead_, true);
+    struct stat file {};
+    std::optional<ZoneStamp> stamp;
+    if (::stat(zoneFile_->c_str(), &file) == 0)
+        stamp = ZoneStamp{file.st_dev,          file.st_ino,         file.st_size,        file.st_mtim.tv_sec,
+                          file.st_mtim.tv_nsec, file.st_ctim.tv_sec, file.st_ctim.tv_nsec};
+    if (zoneRead_ && stamp && stamp == zoneStamp_)
+        return false;
+    zoneRead_ = true;
+    zoneStamp_ = stamp;
+    return true;
+}
+
 // One reading of the real-time clock. The time zone is looked at again, and the second turned
 // into local time, once a second rather than at every reading: the zone seldom changes, and
-// looking reads its file; readings within one second share the conversion.
+// readings within one second share the conversion.
 ClockReading SystemClock::now()
 {
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     if (now.tv_sec != zoneLookedAt_) {
-        ::tzset();
+        if (zoneMayHaveChanged())
+            ::tzset();
         ::localtime_r(&now.tv_sec, &local_);
         zoneLookedAt_ = now.tv_sec;
     }

@@ -7,11 +7,16 @@
 #include <QIcon>
 #include <QObject>
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <ctime>
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
 #include <vector>
 
 struct xcb_selection_clear_event_t;
@@ -30,11 +35,19 @@ bool x11DisplayOpens();
 
 class SystemClock final : public Clock {
 public:
+    SystemClock();
     ClockReading now() override;
 
 private:
-    long long zoneLookedAt_ = -1;  // the second of the last look at the time zone
-    std::tm local_{};              // that second in local time
+    // A zone file as it stood: device, inode, size, modification and change times.
+    using ZoneStamp = std::tuple<dev_t, ino_t, off_t, time_t, long, time_t, long>;
+    bool zoneMayHaveChanged();
+
+    std::optional<std::string> zoneFile_;  // none when TZ names the zone
+    bool zoneRead_ = false;
+    std::optional<ZoneStamp> zoneStamp_;   // none for a file that could not be looked at
+    long long zoneLookedAt_ = -1;          // the second of the last look at the time zone
+    std::tm local_{};                      // that second in local time
 };
 
 class WorkAreaWatch;
