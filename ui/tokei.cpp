@@ -288,27 +288,28 @@ bool Tokei::event(QEvent* event)
 }
 
 // Once a second the whole picture changes (the edge, the colon and a digit): it is painted
-// in one pass, the background with its colon from a kept picture and the four digits on it.
+// in one pass, the second pair of digits on a kept picture of all the rest.
 void Tokei::paintEvent(QPaintEvent*)
 {
     repaintAsked_ = false;
     QPainter painter(this);
     painter.drawPixmap(0, 0, backdrop(painter.device()->devicePixelRatio()));
-    for (const Cell* cell : ltime_)
-        cell->paintOn(painter);
+    ltime_[2]->paintOn(painter);
+    ltime_[3]->paintOn(painter);
     if (isActiveWindow())
         paintFocusMark(painter);
 }
 
-// The background and the colon, lit or not, as they stand now: made at first use for each
-// state and screen scale, in the screen's pixels.
+// The background, the colon, lit or not, and the first pair of digits, which turns once a
+// minute at most, as they stand now: made at first use for each state and screen scale, in
+// the screen's pixels.
 const QPixmap& Tokei::backdrop(qreal ratio)
 {
     const Cell* colon = colonLit_ ? ltenten_[0] : ltenten_[1];
-    const BackdropKey key{background_, colon->image(), ratio};
+    const BackdropKey key{background_, colon->image(), ltime_[0]->image(), ltime_[1]->image(), ratio};
     if (const auto kept = backdrops_.find(key); kept != backdrops_.end())
         return kept->second;
-    // A handful of states occur in a count; a change of band or scale makes new ones.
+    // A handful of states occur in a minute; the next minute, a band or a scale makes new ones.
     if (backdrops_.size() >= maxBackdrops)
         backdrops_.clear();
     QPixmap picture(size() * ratio);
@@ -317,6 +318,8 @@ const QPixmap& Tokei::backdrop(qreal ratio)
     const QPixmap& haikei = Gazou::store().haikei(background_);
     painter.drawPixmap(0, 0, ratio == std::floor(ratio) ? Gazou::store().atScale(haikei, static_cast<int>(ratio)) : haikei);
     colon->paintOn(painter);
+    ltime_[0]->paintOn(painter);
+    ltime_[1]->paintOn(painter);
     painter.end();
     return backdrops_.emplace(key, std::move(picture)).first->second;
 }

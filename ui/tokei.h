@@ -96,8 +96,9 @@ private:
     bool colonLit_ = true;
     bool repaintAsked_ = false;  // until the next paint
     std::optional<std::pair<Band, Hms>> drawn_;
-    // The background with the colon on it, by background, colon picture and screen scale.
-    using BackdropKey = std::tuple<int, const QPixmap*, qreal>;
+    // The background with the colon and the first pair of digits on it, by background, colon
+    // picture, the two digits' pictures and screen scale.
+    using BackdropKey = std::tuple<int, const QPixmap*, const QPixmap*, const QPixmap*, qreal>;
     std::map<BackdropKey, QPixmap> backdrops_;
     QString announcedName_;
 

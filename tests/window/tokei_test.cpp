@@ -85,6 +85,28 @@ QString paintedColon(Tokei& tokei)
     return QStringLiteral("other");
 }
 
+// Which store digits the screen shows where the counter's four digit cells lie, in the form
+// of counterReading: "y5 y9 hidden y5 y5" with the colon read by paintedColon.
+QString paintedReading(Tokei& tokei)
+{
+    const QImage shown = onScreen(tokei);
+    const Gazou& gazou = Gazou::store();
+    const auto digitAt = [&](int index) {
+        const QRect place = tokei.findChild<Cell*>(QStringLiteral("Ltime(%1)").arg(index))->geometry();
+        for (const GlyphSet set : {GlyphSet::g, GlyphSet::y, GlyphSet::r}) {
+            for (int digit = 0; digit < 10; ++digit) {
+                if (inRgb(gazou.digit(set, digit).toImage()) == shown.copy(place))
+                    return gazou.nameOf(&gazou.digit(set, digit)).text();
+            }
+        }
+        return QStringLiteral("other");
+    };
+    const QString colon = paintedColon(tokei);
+    return QStringList{digitAt(0), digitAt(1), colon == QStringLiteral("tenten") ? QStringLiteral("hidden") : colon,
+                       digitAt(2), digitAt(3)}
+        .join(u' ');
+}
+
 // Which of the four backgrounds the screen shows along the counter's top edge, where no cell
 // and no focus mark lies; -1 for none of them.
 int paintedBackground(Tokei& tokei)
@@ -214,8 +236,8 @@ TEST_F(CounterTest, BlinkAndBackgroundTable)
 }
 
 // The counter repaints only what changes (digits, the colon, the edge of the background): what
-// the screen shows after each tick is what a whole new paint gives, through the bands, the
-// blink, an avoidance and the return home.
+// the screen shows after each tick is what a whole new paint gives, and the digits its cells
+// hold, through the bands, the blink, an avoidance and the return home.
 TEST_F(CounterTest, WhatChangedIsRepaintedAndNothingElseIsNeeded)
 {
     sengen.settings = {false, LU, vertical};
@@ -234,6 +256,7 @@ TEST_F(CounterTest, WhatChangedIsRepaintedAndNothingElseIsNeeded)
         // brings the focus mark), a whole new paint is comparable.
         const QImage shown = onScreen(tokei);
         EXPECT_EQ(shown, inRgb(tokei.grab().toImage()));
+        EXPECT_EQ(paintedReading(tokei), counterReading(tokei));
     }
     EXPECT_EQ(counterReading(tokei), "y5 y9 hidden y5 y5");
     EXPECT_FALSE(tokei.kaihi());
