@@ -17,19 +17,15 @@ QString Clock::text()
 
 namespace {
 
-// The file the local zone comes from while TZ is unset. A zone that TZ names is read once:
-// tzset() reads it again only when TZ itself changes, which it does not in a running program.
-std::optional<std::string> zoneFile()
-{
-    if (std::getenv("TZ"))
-        return std::nullopt;
-    return std::string("/etc/localtime");
-}
+// The file the local zone comes from while TZ is unset.
+constexpr char zoneFile[] = "/etc/localtime";
 
 } // namespace
 
+// A zone that TZ names is read once: tzset() reads it again only when TZ itself changes, which
+// it does not in a running program.
 SystemClock::SystemClock()
-    : zoneFile_(zoneFile())
+    : zoneNamedByTz_(std::getenv("TZ") != nullptr)
 {
 }
 
@@ -38,11 +34,11 @@ SystemClock::SystemClock()
 // file status, at five times the cost, as it also searches the environment for TZ.
 bool SystemClock::zoneMayHaveChanged()
 {
-    if (!zoneFile_)
+    if (zoneNamedByTz_)
         return !std::exchange(zoneRead_, true);
     struct stat file {};
     std::optional<ZoneStamp> stamp;
-    if (::stat(zoneFile_->c_str(), &file) == 0)
+    if (::stat(zoneFile, &file) == 0)
         stamp = ZoneStamp{file.st_dev,          file.st_ino,         file.st_size,        file.st_mtim.tv_sec,
                           file.st_mtim.tv_nsec, file.st_ctim.tv_sec, file.st_ctim.tv_nsec};
     if (zoneRead_ && stamp && stamp == zoneStamp_)

@@ -15,7 +15,6 @@
 #include <future>
 #include <memory>
 #include <optional>
-#include <string>
 #include <tuple>
 #include <vector>
 
@@ -43,11 +42,11 @@ private:
     using ZoneStamp = std::tuple<dev_t, ino_t, off_t, time_t, long, time_t, long>;
     bool zoneMayHaveChanged();
 
-    std::optional<std::string> zoneFile_;  // none when TZ names the zone
+    const bool zoneNamedByTz_;
     bool zoneRead_ = false;
-    std::optional<ZoneStamp> zoneStamp_;   // none for a file that could not be looked at
-    long long zoneLookedAt_ = -1;          // the second of the last look at the time zone
-    std::tm local_{};                      // that second in local time
+    std::optional<ZoneStamp> zoneStamp_;  // none for a file that could not be looked at
+    long long zoneLookedAt_ = -1;         // the second of the last look at the time zone
+    std::tm local_{};                     // that second in local time
 };
 
 class WorkAreaWatch;

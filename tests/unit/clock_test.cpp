@@ -53,7 +53,6 @@ protected:
         ::tzset();
     }
 
-
     std::optional<std::string> saved_;
 };
 
