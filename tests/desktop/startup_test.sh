@@ -244,14 +244,12 @@ ended_by_signal() {
 
 # A signal during a count ends it as closing the counter does: nothing more is saved.
 signal_during_a_count_saves_nothing() {
-    local folder settei
+    local folder
     folder=$(new_program_folder)
     printf '%s\n' "${version[@]}" load TRUE RD h > "$folder/zokdata.dat"
-    start_zok "$folder"
-    settei=$(wait_window zok "$ZOK_PID")
-    wait_settings_ticked "$settei"
-    press "$settei" Tab Down Return
-    wait_gone "$settei"
+    # The signal comes once the counter shows: before that, its window could still map while
+    # zok ends.
+    start_count "$folder" Tab Down
     kill -s TERM "$ZOK_PID"
     wait_exit "$ZOK_PID"
     assert_eq 0 "$ZOK_EXIT" "exit status after SIGTERM during a count"
