@@ -289,6 +289,15 @@ start_compositor_bus() {
     wait_until "session bus for the compositor" test -S "$files-runtime/bus"
 }
 
+# The file of the key to mutter's Xwayland, once it has a key in it.
+mutter_key_written() {
+    local file
+    for file in "$files-runtime"/.mutter-Xwaylandauth.*; do
+        [ -s "$file" ] && echo "$file" && return 0
+    done
+    return 1
+}
+
 # mutter nested in a window of the Xvfb as large as its screen, with Xwayland at once.
 start_mutter() {
     local number
@@ -301,7 +310,9 @@ start_mutter() {
     wait_until "Xwayland display" grep -q 'Using public X11 display' "$files-mutter.log"
     number=$(sed -n 's/.*Using public X11 display :\([0-9]*\).*/\1/p' "$files-mutter.log" | tail -n 1)
     export DISPLAY=":$number"
-    XAUTHORITY=$(ls "$files-runtime"/.mutter-Xwaylandauth.* | head -n 1)
+    # mutter tells the display before it writes the display's key.
+    wait_until "Xwayland's key" mutter_key_written > /dev/null
+    XAUTHORITY=$(mutter_key_written)
     export XAUTHORITY
     wait_until "Xwayland's window manager" wm_ready
 }

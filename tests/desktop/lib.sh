@@ -318,9 +318,11 @@ double_click_counter() {
     xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 80 1
 }
 
-# popup: right-clicks the counter and waits for its menu. On a machine loaded far beyond its
-# processors a right click in the first moment after Start has been seen to leave no menu, as
-# a menu closed at once would; the user clicks again, once the counter has ticked.
+# popup: right-clicks the counter and waits for its menu. A tenth of a second after the window
+# with the keyboard has gone (the settings window at Start, a status window closed), Qt takes
+# the program for inactive unless a menu of it has taken the keyboard by then, and closes every
+# menu open at that moment: a right click just then, quicker than a hand's, leaves no menu. The
+# user clicks again, once the counter has ticked.
 popup() {
     for _ in 1 2; do
         click "$COUNTER" 30 15 3

@@ -183,8 +183,7 @@ window_picture_is_not() {
 
 # open_status COUNTER: the status window from the counter's popup menu; prints its id.
 open_status() {
-    click "$1" 33 15 3
-    wait_override_redirect "$ZOK_PID" > /dev/null
+    COUNTER=$1 popup
     xdotool key j
     wait_window 時間設定状態 "$ZOK_PID"
 }
