@@ -85,14 +85,15 @@ declare -A environment_of=([count2]="QT_SCALE_FACTOR=2" [qt]="QT_XCB_NO_MITSHM=1
 declare -A count_of=([count]=$count_minutes [count2]=$count_minutes [status]=$count_minutes [red]=2)
 declare -A counter_size=([count2]=132x60)
 
-"$source/scripts/install-deps.sh" valgrind xtrace libxcb-damage0-dev libxcb-xtest0-dev dbus-daemon dbus-bin
+"$source/scripts/install-deps.sh" valgrind xtrace libxcb-damage0-dev libxcb-xtest0-dev libxcb-shm0-dev dbus-daemon dbus-bin
 cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target zok zokbaseline zoklabel zokfloor zokwatch >/dev/null
+cmake --build "$build" --target zok zokbaseline zoklabel zokfloor zokwatch zoksysvshm >/dev/null
 zok=$build/zok
 baseline=$build/bench/zokbaseline
 label=$build/bench/zoklabel
 floor=$build/bench/zokfloor
 watch=$build/bench/zokwatch
+sysv_shm=$build/bench/libzoksysvshm.so
 reference=$source/bench/reference.txt
 mkdir -p "$(dirname "$results")"
 
@@ -651,6 +652,8 @@ minute_xtrace() {
     for name in "${programs[@]}"; do
         start_xtrace "$name"
     done
+    # xtrace passes no file descriptors on: the Qt shm yardstick takes System V segments.
+    environment_of[qtshm]="LD_PRELOAD=$sysv_shm"
     start_all native 3
     begin=$(now)
     sleep "$minute"
@@ -665,6 +668,7 @@ minute_xtrace() {
     done
     stop "${programs[@]}"
     client_display=()
+    unset 'environment_of[qtshm]'
 }
 
 # ---- detonation
