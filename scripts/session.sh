@@ -289,6 +289,12 @@ start_compositor_bus() {
     wait_until "session bus for the compositor" test -S "$files-runtime/bus"
 }
 
+# The display number of mutter's Xwayland, once its log has told the whole number (the comma
+# after it written).
+mutter_display() {
+    sed -n 's/.*Using public X11 display :\([0-9][0-9]*\),.*/\1/p' "$files-mutter.log" | tail -n 1 | grep .
+}
+
 # The file of the key to mutter's Xwayland, once it has a key in it.
 mutter_key_written() {
     local file
@@ -307,8 +313,8 @@ start_mutter() {
         >"$files-mutter.log" 2>&1 &
     started+=("$!")
     XVFB_DISPLAY=$DISPLAY
-    wait_until "Xwayland display" grep -q 'Using public X11 display' "$files-mutter.log"
-    number=$(sed -n 's/.*Using public X11 display :\([0-9]*\).*/\1/p' "$files-mutter.log" | tail -n 1)
+    wait_until "Xwayland display" mutter_display > /dev/null
+    number=$(mutter_display)
     export DISPLAY=":$number"
     # mutter tells the display before it writes the display's key.
     wait_until "Xwayland's key" mutter_key_written > /dev/null
