@@ -97,6 +97,8 @@ void QtDesktop::setTakesFocus(QWidget* window, bool takes)
     if (x11Connection())
         handle->setFlag(Qt::WindowStaysOnTopHint, WindowStates::of(window).above());
     handle->setFlag(Qt::WindowDoesNotAcceptFocus, !takes);
+    if (x11Connection())
+        WindowStates::of(window).followTakesFocus();
 }
 
 void QtDesktop::keepOutOfTaskbar(QWidget* window)

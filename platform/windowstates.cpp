@@ -70,6 +70,14 @@ void WindowStates::setAbove(bool on)
         request(on, stateAtoms(connection_).above);
 }
 
+void WindowStates::followTakesFocus()
+{
+    if (window_->windowHandle() && window_->testAttribute(Qt::WA_WState_Created)) {
+        writeFocusProtocol();
+        xcb_flush(connection_);
+    }
+}
+
 bool WindowStates::eventFilter(QObject*, QEvent* event)
 {
     if (event->type() == QEvent::Show)
@@ -87,6 +95,7 @@ void WindowStates::writeBeforeMap()
     writeStates();
     if (urgent_)
         setUrgencyHint();
+    writeFocusProtocol();
     xcb_flush(connection_);
 }
 
@@ -123,6 +132,22 @@ void WindowStates::setUrgencyHint()
     hints[0] |= urgencyFlag;
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, nativeWindow(), XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
                         hints.size(), hints.data());
+}
+
+// Qt offers WM_TAKE_FOCUS on every window it makes. A window that takes no input but offers it
+// counts as focusable to window managers (ICCCM's globally active model): mutter, giving the
+// focus to the topmost such window when the focused one unmaps, made the counter the active
+// window and sent the user's keys nowhere. Without it the window takes no focus at all.
+void WindowStates::writeFocusProtocol()
+{
+    const auto [protocols, takeFocus] = internAtoms(connection_, {"WM_PROTOCOLS", "WM_TAKE_FOCUS"});
+    std::vector<xcb_atom_t> offered = propertyValues(
+        connection_, xcb_get_property(connection_, 0, nativeWindow(), protocols, XCB_ATOM_ATOM, 0, 32), XCB_ATOM_ATOM);
+    std::erase(offered, takeFocus);
+    if (!window_->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+        offered.push_back(takeFocus);
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, nativeWindow(), protocols, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(offered.size()), offered.data());
 }
 
 std::vector<xcb_atom_t> WindowStates::currentStates() const

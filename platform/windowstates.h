@@ -27,6 +27,8 @@ public:
     void askForAttention();
     bool above() const;
     void setAbove(bool on);
+    // Offers WM_TAKE_FOCUS only while the window takes the focus, now and at every show.
+    void followTakesFocus();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,6 +40,7 @@ private:
     void writeBeforeMap();
     void writeStates();
     void setUrgencyHint();
+    void writeFocusProtocol();
     std::vector<xcb_atom_t> currentStates() const;
     void request(bool add, xcb_atom_t state);
 

@@ -217,8 +217,10 @@ void Tokei::takeFocus()
 // The focus the counter took goes back where it was once the menu closes or the counter jumps away.
 void Tokei::giveFocusBack()
 {
-    if (isActiveWindow())
-        platform_.desktop.giveFocusBack(this);
+    if (!holdsKeyboard_ && !isActiveWindow())
+        return;
+    holdsKeyboard_ = false;
+    platform_.desktop.giveFocusBack(this);
 }
 
 // Having lost the focus, the counter takes none by itself again; its focus mark shows while it
@@ -226,6 +228,10 @@ void Tokei::giveFocusBack()
 void Tokei::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            holdsKeyboard_ = true;
+        else if (!menu_.isVisible())
+            holdsKeyboard_ = false;
         if (!isActiveWindow() && windowHandle())
             platform_.desktop.setTakesFocus(this, false);
         pictureChanged();

@@ -88,6 +88,9 @@ private:
     StatusWindow& statusWindow_;
     CountState count_;
     bool kaihi_ = false;
+    // From the moment the counter took the keyboard until it has given it back: Qt may take
+    // the program for inactive before the menu that closes the route tells so.
+    bool holdsKeyboard_ = false;
     // Where the counter was last placed: its corner and the work area it was flush in.
     Corner corner_ = Corner::leftUpper;
     WorkRect placedIn_;
