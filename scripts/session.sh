@@ -119,6 +119,13 @@ start_server() {
     read -r -t 20 -u 3 number || give_up "$1 did not start"
     exec 3>&-
     export DISPLAY=":$number"
+    no_key_repeat
+}
+
+# Keys go down and up as the tests type them: on a busy machine a key held a moment too long
+# would repeat.
+no_key_repeat() {
+    xset r off || give_up "key repeat could not be turned off on $DISPLAY"
 }
 
 # Xorg runs on the dummy video driver, without input devices (xdotool drives the server's
@@ -269,6 +276,8 @@ xwayland=true
 idle-time=0
 [shell]
 panel-position=none
+[keyboard]
+repeat-rate=0
 CONF
     rm -f "$files-weston.log"  # weston adds to it; the display number must be this run's
     XDG_RUNTIME_DIR=$files-runtime weston --config="$files-weston.ini" --backend=x11-backend.so \
@@ -308,7 +317,11 @@ mutter_key_written() {
 start_mutter() {
     local number
     start_compositor_bus
+    # Its settings from a file of the session's, with key repeat off.
+    mkdir -p "$files-config/glib-2.0/settings"
+    printf '[org/gnome/desktop/peripherals/keyboard]\nrepeat=false\n' > "$files-config/glib-2.0/settings/keyfile"
     XDG_RUNTIME_DIR=$files-runtime DBUS_SESSION_BUS_ADDRESS=unix:path=$files-runtime/bus \
+        XDG_CONFIG_HOME=$files-config GSETTINGS_BACKEND=keyfile \
         MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --nested --wayland --wayland-display=zok-session \
         >"$files-mutter.log" 2>&1 &
     started+=("$!")
@@ -355,6 +368,7 @@ start_sway() {
     cat > "$runtime/sway.conf" <<CONF
 xwayland enable
 output HEADLESS-1 resolution 1024x768
+input type:keyboard repeat_rate 0
 exec xhost +si:localuser:root && echo "\$DISPLAY" > $runtime/xwayland-display
 CONF
     # sway refuses to run as root: root runs it as nobody.

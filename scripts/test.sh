@@ -13,10 +13,22 @@ scripts/install-deps.sh
 jobs=${ZOK_TEST_JOBS:-$(($(nproc) * 2))}
 logs=$PWD/build/test-logs
 failed=()
-# run_tests FOLDER [ARG...]: runs the tests of a build folder, recording a failure.
+# run_tests FOLDER [ARG...]: runs the tests of a build folder, recording a failure, and lists
+# every skipped case with its reason.
 run_tests() {
     echo "==> tests in $1"
     (cd "$1" && ctest --output-on-failure -j "$jobs" "${@:2}") || failed+=("$1")
+    list_skips "$1/Testing/Temporary/LastTest.log"
+}
+
+# list_skips LOG: the lines in which the tests of a CTest log said what they skipped and why.
+list_skips() {
+    [ -f "$1" ] || return 0
+    awk '/^[0-9]+\/[0-9]+ Test: / { test = $3 } /^SKIP \(/ { print "skipped in " test ": " $0 }' "$1" > "$logs/skips.txt"
+    if [ -s "$logs/skips.txt" ]; then
+        echo "==> skipped cases"
+        cat "$logs/skips.txt"
+    fi
 }
 
 # The sanitizer build makes the level-1 and level-2 programs alone, unoptimised and with clang
@@ -32,6 +44,8 @@ build_checks() {
 echo "==> building build/"
 scripts/build.sh
 mkdir -p "$logs"
+# A failed desktop case leaves its screenshot here; those of earlier runs go.
+rm -rf build/tests/desktop-failures
 echo "==> building build-asan/ and build-fuzz/ in the background (log: $logs/checks-build.log)"
 nice -n 15 bash -c "$(declare -f build_checks); set -euo pipefail; build_checks" > "$logs/checks-build.log" 2>&1 &
 checks_build=$!

@@ -4,18 +4,19 @@
 # shellcheck shell=bash
 set -euo pipefail
 
+# ZOK_DESKTOP_ENV names the session's file. The script starts its session there, of the kind
+# that ZOK_SESSION names ("default" for Xvfb with openbox and tint2, else a desktop of
+# scripts/session.sh such as --mutter), and stops it when it ends; without ZOK_SESSION it uses
+# a session that runs already (started by hand with scripts/session.sh start).
 : "${ZOK_BINARY:?the zok program to test}" "${ZOK_SOURCE:?the source tree}" "${ZOK_DESKTOP_ENV:?the X session file}"
-# shellcheck disable=SC1090
-. "$ZOK_DESKTOP_ENV"
 
-# The display whose root window shows the screen: the Xvfb that a compositor runs in, or
-# the X display itself.
-SCREEN_DISPLAY=${XVFB_DISPLAY:-$DISPLAY}
+SCRIPT_NAME=${ZOK_TEST_NAME:-$(basename "$0" .sh)}
 
 # Longest wait for a window to appear or a process to end, in seconds: waits end with their
 # event, so a long limit costs nothing, and it holds on a machine busy with tests side by side.
 ZOK_WAIT=${ZOK_WAIT:-30}
-ZOK_FAILURES=$(cd "$(dirname "$ZOK_DESKTOP_ENV")" && pwd)/desktop-failures
+# A failed case leaves its screenshot here, as SCRIPT/CASE.png.
+ZOK_FAILURES=$(cd "$(dirname "$ZOK_DESKTOP_ENV")" && pwd)/desktop-failures/$SCRIPT_NAME
 
 # poll_pause [SECONDS]: the pause between two looks, a tenth of a second unless told, made
 # without starting a process: the tests run side by side, and each process that one starts
@@ -25,25 +26,52 @@ poll_pause() {
     read -r -t "${1:-0.1}" -u "$poll_fd" || :
 }
 
-# restart_session DESKTOP: starts the script's session anew. weston, left idle for a couple of
-# minutes after it started (while other tests run), has been seen to stop putting its cursor
-# where the pointer of its Xvfb is, so that no click by hand reaches a window any more.
-restart_session() {
-    SESSION_DESKTOP=$1
-    "$ZOK_SOURCE/scripts/session.sh" start "$ZOK_DESKTOP_ENV" "$1" > /dev/null
+# load_session: reads the session's file.
+load_session() {
     # shellcheck disable=SC1090
     . "$ZOK_DESKTOP_ENV"
+    # The display whose root window shows the screen: the Xvfb that a compositor runs in, or
+    # the X display itself.
     SCREEN_DISPLAY=${XVFB_DISPLAY:-$DISPLAY}
 }
+
+# start_session: starts the script's session, once more if the first start fails; a session
+# that cannot be started is an environment without a desktop, in which nothing is tested.
+start_session() {
+    local kind=()
+    [ "$ZOK_SESSION" = default ] || kind=("$ZOK_SESSION")
+    SESSION_DESKTOP=${kind[0]:-}
+    if ! "$ZOK_SOURCE/scripts/session.sh" start "$ZOK_DESKTOP_ENV" "${kind[@]}" > "$ZOK_DESKTOP_ENV.log" 2>&1 &&
+        ! "$ZOK_SOURCE/scripts/session.sh" start "$ZOK_DESKTOP_ENV" "${kind[@]}" > "$ZOK_DESKTOP_ENV.log" 2>&1; then
+        cat "$ZOK_DESKTOP_ENV.log" >&2
+        echo "SKIP (all cases): the desktop session ${ZOK_SESSION} could not be started, twice" >&2
+        exit 77
+    fi
+    trap '"$ZOK_SOURCE/scripts/session.sh" stop "$ZOK_DESKTOP_ENV"' EXIT
+}
+
+# restart_session: starts the script's session anew, for a case that finds it broken.
+restart_session() {
+    "$ZOK_SOURCE/scripts/session.sh" start "$ZOK_DESKTOP_ENV" ${SESSION_DESKTOP:+"$SESSION_DESKTOP"} > "$ZOK_DESKTOP_ENV.log" 2>&1 ||
+        skip_case "the desktop session could not be started again: $(tail -n 3 "$ZOK_DESKTOP_ENV.log")"
+    load_session
+}
+
+SESSION_DESKTOP=""
+[ -z "${ZOK_SESSION:-}" ] || start_session
+load_session
 
 # ---- cases
 
 # run_case NAME COMMAND [ARG...]: runs one case in a subshell; records a failure and goes on.
+# ZOK_CASE, a regular expression, runs only the cases whose names it matches.
+passed_cases=()
 failed_cases=()
 skipped_cases=()
 run_case() {
     local name=$1 status
     shift
+    [[ -z ${ZOK_CASE:-} || $name =~ $ZOK_CASE ]] || return 0
     echo "--- $name"
     set +e
     (
@@ -55,6 +83,7 @@ run_case() {
     set -e
     if [ "$status" -eq 0 ]; then
         echo "ok   $name"
+        passed_cases+=("$name")
     elif [ "$status" -eq 77 ]; then
         echo "skip $name"
         skipped_cases+=("$name")
@@ -64,20 +93,23 @@ run_case() {
     fi
 }
 
-# Ends the script: fails when any case failed; else tells CTest of a skipped case (status 77).
+# Ends the script: fails when any case failed; tells CTest of a skip (status 77) only when no
+# case ran to its end, so that the cases that passed are counted. Every skip has said why.
 finish_cases() {
+    [ ${#passed_cases[@]} -eq 0 ] || printf 'passed: %s\n' "${passed_cases[@]}"
+    [ ${#skipped_cases[@]} -eq 0 ] || printf 'skipped: %s\n' "${skipped_cases[@]}"
     if [ ${#failed_cases[@]} -gt 0 ]; then
         printf 'failed: %s\n' "${failed_cases[@]}"
         exit 1
     fi
-    if [ ${#skipped_cases[@]} -gt 0 ]; then
-        printf 'skipped: %s\n' "${skipped_cases[@]}"
+    if [ ${#passed_cases[@]} -eq 0 ]; then
+        [ ${#skipped_cases[@]} -gt 0 ] || { echo "no case matches ZOK_CASE=${ZOK_CASE:-}"; exit 1; }
         exit 77
     fi
-    echo "all cases passed"
 }
 
-# skip_case WHY: ends the case as skipped.
+# skip_case WHY: ends the case as skipped. Only for a session shown broken by a check that does
+# not involve zok.
 skip_case() {
     echo "SKIP ($CASE_NAME): $*" >&2
     exit 77
@@ -214,7 +246,7 @@ begin_count() {
     shift
     wait_settings_ticked "$settei"
     press "$settei" "$@" Return
-    within "$ZOK_WAIT" gone "$settei" || keys_lost "count started by the keys typed into the settings window"
+    wait_until "count started by the keys typed into the settings window" gone "$settei"
     COUNTER=$(wait_window zok "$ZOK_PID")
 }
 
@@ -462,14 +494,6 @@ gone() {
     ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
 }
 
-# keys_lost WHAT: the keys typed into a window of zok did not bring about WHAT: a failure, but
-# under weston, which nested in Xvfb on a busy machine has been seen to pass no keys, or not
-# all, to Xwayland's windows, the case is skipped (as wayland_test.sh skips for its cursor).
-keys_lost() {
-    [ "${SESSION_DESKTOP:-}" != --weston ] || skip_case "weston did not pass every key to Xwayland: no $1"
-    fail "no $1 after ${ZOK_WAIT}s"
-}
-
 # Presses OK (Enter) on a message box and waits until it has gone.
 dismiss() {
     press "$1" Return
@@ -569,7 +593,7 @@ count_to_zero_across_midnight() {
     begin_count "$(wait_window zok "$ZOK_PID")" "${one_minute[@]}"
     # A counter that shows no minute's count in yellow or red counts another duration: a key
     # typed into the settings window was lost.
-    within "$ZOK_WAIT" counter_painted || keys_lost "one-minute count on the counter (it shows another)"
+    wait_until "one-minute count on the counter (it shows another)" counter_painted
     assert_counts_one_minute
     for second in $(seq 59); do
         picture=$(counter_picture)

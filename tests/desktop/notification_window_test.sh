@@ -4,7 +4,6 @@
 # keyboard back, so the user's Enter still ends the program. Keys go as a hand gives them,
 # through the compositor where there is one.
 . "$(dirname "$0")/lib.sh"
-[ -z "${1:-}" ] || restart_session "$1"
 
 version="zok ver.1.00"
 

@@ -38,10 +38,19 @@ focused_on() {
     [ "$(focused)" = "$1" ]
 }
 
-# sway_key KEY: a key of a virtual keyboard, which sway sends to the window with its focus.
-# Xwayland loses a key that comes with the new keyboard's key map: the key waits a moment.
+# sway_key KEY WHAT CHECK...: a key of a virtual keyboard, which sway sends to the window with
+# its focus, typed until the check sees WHAT it brings about. Each typing makes a new virtual
+# keyboard, and Xwayland drops a key that comes before the new keyboard's key map has reached
+# it; a key that arrives is not typed again.
 sway_key() {
-    XDG_RUNTIME_DIR=$WESTON_RUNTIME_DIR WAYLAND_DISPLAY=$WESTON_SOCKET wtype -s 300 -k "$1"
+    local key=$1 what=$2 try
+    shift 2
+    for try in 1 2 3; do
+        XDG_RUNTIME_DIR=$WESTON_RUNTIME_DIR WAYLAND_DISPLAY=$WESTON_SOCKET wtype -k "$key"
+        within $((ZOK_WAIT / 3)) "$@" && return 0
+        echo "the key $key typed through sway ($try) brought no $what" >&2
+    done
+    fail "no $what after the key $key, typed three times through sway"
 }
 
 # A native terminal, which sway tiles over the screen and gives the keyboard.
@@ -96,8 +105,7 @@ explosion_keeps_keyboard() {
     wait_until "the tooltip of zokの終了" menu_or_tip_shows
     focused_on "$BAKUHATU" || fail "a click on the dead counter gave the keyboard to $(focused)"
     assert_eq "$BAKUHATU" "$(xdotool getwindowfocus)" "Xwayland's keyboard focus after the click"
-    sway_key Return
-    wait_gone "$BAKUHATU"
+    sway_key Return "end of the explosion window" gone "$BAKUHATU"
     wait_exit "$ZOK_PID"
     assert_eq 0 "$ZOK_EXIT" "exit status after Return on the explosion window"
 }
@@ -106,12 +114,13 @@ explosion_keeps_keyboard() {
 # Return through sway, and the counter's menu at the counter, of an ordinary window type, which
 # sway gives the keyboard as it maps; Escape closes it and the terminal has the keyboard again.
 second_start_opens_the_menu() {
-    local first menu x y w h
+    local first box menu x y w h
     start_over_terminal RD n
     first=$ZOK_PID
     start_zok "$(new_program_folder)"
-    wait_until "the refusal box with the keyboard" focused_on "$(wait_window zok "$ZOK_PID")"
-    sway_key Return
+    box=$(wait_window zok "$ZOK_PID")
+    wait_until "the refusal box with the keyboard" focused_on "$box"
+    sway_key Return "end of the refusal box" gone "$box"
     wait_exit "$ZOK_PID"
     ZOK_PID=$first
     wait_until "the counter's menu" menu_or_tip_shows

@@ -7,20 +7,7 @@
 # Places are read from Xwayland, pixels from the screen of the Xvfb that the compositor runs
 # in; the user's pointer and keys go through that Xvfb to the compositor, as a hand gives them.
 . "$(dirname "$0")/lib.sh"
-[ -z "${1:-}" ] || restart_session "$1"
-# weston nested in Xvfb, on a busy machine, has been seen to stop putting its cursor where the
-# Xvfb pointer is (it moves by the pointer's motions only, offset by an earlier click), so that
-# nothing given by hand reaches a window; a case that meets this is skipped, not failed.
-compositor=${1#--}
-
-# hand_wait WHAT COMMAND...: waits for what the hand's input should bring about.
-hand_wait() {
-    local what=$1
-    shift
-    within "$ZOK_WAIT" "$@" && return 0
-    [ "$compositor" != weston ] || skip_case "weston's cursor no longer follows the pointer: no $what"
-    fail "no $what after ${ZOK_WAIT}s"
-}
+compositor=${SESSION_DESKTOP#--}
 
 version="zok ver.1.00"
 
@@ -68,7 +55,7 @@ assert_terminal_has_keyboard() {
     typed=$((typed + 1))
     as_user type "touch $CASE_DIR/typed$typed"
     as_user key Return
-    hand_wait "keys typed into the native terminal $1" test -e "$CASE_DIR/typed$typed"
+    wait_until "keys typed into the native terminal $1" test -e "$CASE_DIR/typed$typed"
 }
 
 # The compositor's window manager for Xwayland tells which X window is active; while a native
@@ -137,7 +124,7 @@ returns_from_native_window() {
     count_one_minute TRUE RD w
     wait_counter_at "958 738" "counter at home in the lower right"
     give_terminal_the_keyboard
-    hand_wait "pointer on the counter" pointer_moved_onto "$COUNTER" 990 752
+    wait_until "pointer on the counter" pointer_moved_onto "$COUNTER" 990 752
     as_user click --repeat 2 --delay 80 1
     wait_counter_at "0 738" "counter avoiding to the lower left"
     wait_counter_at "958 738" "counter home with the pointer out of sight"
