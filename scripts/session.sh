@@ -83,15 +83,15 @@ give_up() {
     exit 1
 }
 
-# wait_until DESCRIPTION COMMAND...: polls for up to 20 seconds.
-wait_until() {
-    local what=$1
+# ready_within DESCRIPTION COMMAND...: polls the command until it succeeds, for as long as the
+# desktop tests wait for an event (ZOK_WAIT, 30 seconds); gives up naming what never came.
+ready_within() {
+    local what=$1 deadline=$((SECONDS + ${ZOK_WAIT:-30}))
     shift
-    for _ in $(seq 200); do
-        "$@" && return 0
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || give_up "no $what after ${ZOK_WAIT:-30}s"
         sleep 0.1
     done
-    give_up "no $what after 20s"
 }
 
 wm_ready() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -116,7 +116,7 @@ start_server() {
     exec 3<> <(:)
     "$@" -displayfd 3 -nolisten tcp -noreset >/dev/null 2>&1 &
     started+=("$!")
-    read -r -t 20 -u 3 number || give_up "$1 did not start"
+    read -r -t "${ZOK_WAIT:-30}" -u 3 number || give_up "$1 did not start"
     exec 3>&-
     export DISPLAY=":$number"
     no_key_repeat
@@ -233,7 +233,7 @@ time1_format = %H:%M
 CONF
     tint2 -c "$files-tint2rc" >"$files-tint2.log" 2>&1 &
     started+=("$!")
-    wait_until "$count panels" panels_ready "$count"
+    ready_within "$count panels" panels_ready "$count"
 }
 
 # The panel comes after the window manager, which then honours its reserved strip at once.
@@ -241,7 +241,7 @@ CONF
 start_openbox() {
     openbox "$@" >"$files-openbox.log" 2>&1 &
     started+=("$!")
-    wait_until "window manager" wm_ready
+    ready_within "window manager" wm_ready
 }
 
 # i3 with its bar at the bottom; the bar shows the workspaces only.
@@ -255,8 +255,8 @@ bar {
 CONF
     i3 -c "$files-i3.conf" >"$files-i3.log" 2>&1 &
     started+=("$!")
-    wait_until "window manager" wm_ready
-    wait_until "i3bar's strut" i3bar_ready
+    ready_within "window manager" wm_ready
+    ready_within "i3bar's strut" i3bar_ready
 }
 
 # i3bar shows and reserves its strip.
@@ -284,10 +284,10 @@ CONF
         --width=1024 --height=768 --socket=zok-session --log="$files-weston.log" >/dev/null 2>&1 &
     started+=("$!")
     XVFB_DISPLAY=$DISPLAY
-    wait_until "Xwayland display" grep -q 'xserver listening on display' "$files-weston.log"
+    ready_within "Xwayland display" grep -q 'xserver listening on display' "$files-weston.log"
     number=$(sed -n 's/.*xserver listening on display :\([0-9]*\).*/\1/p' "$files-weston.log" | tail -n 1)
     export DISPLAY=":$number"
-    wait_until "Xwayland's window manager" wm_ready
+    ready_within "Xwayland's window manager" wm_ready
 }
 
 # A runtime folder and a session bus for a compositor.
@@ -295,7 +295,7 @@ start_compositor_bus() {
     mkdir -m 700 "$files-runtime"
     dbus-daemon --session --nofork --nopidfile --address="unix:path=$files-runtime/bus" >"$files-bus.log" 2>&1 &
     started+=("$!")
-    wait_until "session bus for the compositor" test -S "$files-runtime/bus"
+    ready_within "session bus for the compositor" test -S "$files-runtime/bus"
 }
 
 # The display number of mutter's Xwayland, once its log has told the whole number (the comma
@@ -326,14 +326,14 @@ start_mutter() {
         >"$files-mutter.log" 2>&1 &
     started+=("$!")
     XVFB_DISPLAY=$DISPLAY
-    wait_until "Xwayland display" mutter_display > /dev/null
+    ready_within "Xwayland display" mutter_display > /dev/null
     number=$(mutter_display)
     export DISPLAY=":$number"
     # mutter tells the display before it writes the display's key.
-    wait_until "Xwayland's key" mutter_key_written > /dev/null
+    ready_within "Xwayland's key" mutter_key_written > /dev/null
     XAUTHORITY=$(mutter_key_written)
     export XAUTHORITY
-    wait_until "Xwayland's window manager" wm_ready
+    ready_within "Xwayland's window manager" wm_ready
 }
 
 # kwin_wayland nested in a window of the Xvfb as large as its screen. The installed binary
@@ -352,10 +352,10 @@ start_kwin() {
         "$files-runtime/tell-display" >"$files-kwin.log" 2>&1 &
     started+=("$!")
     XVFB_DISPLAY=$DISPLAY
-    wait_until "Xwayland display" test -s "$files-runtime/xwayland-display"
+    ready_within "Xwayland display" test -s "$files-runtime/xwayland-display"
     DISPLAY=$(cat "$files-runtime/xwayland-display")
     export DISPLAY
-    wait_until "Xwayland's window manager" wm_ready
+    ready_within "Xwayland's window manager" wm_ready
 }
 
 # sway on the headless back end, its Xwayland started at once; as nobody where root starts it.
@@ -383,7 +383,7 @@ CONF
     started+=("$!")
     WESTON_RUNTIME_DIR=$runtime
     XVFB_DISPLAY=""
-    wait_until "Xwayland display" test -s "$runtime/xwayland-display"
+    ready_within "Xwayland display" test -s "$runtime/xwayland-display"
     DISPLAY=$(cat "$runtime/xwayland-display")
     export DISPLAY
     SWAYSOCK=$(ls "$runtime"/sway-ipc.*.sock)
@@ -400,10 +400,10 @@ start_xfce() {
     export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
     xfwm4 --compositor=off >"$files-xfwm4.log" 2>&1 &
     started+=("$!")
-    wait_until "window manager" wm_ready
+    ready_within "window manager" wm_ready
     xfce4-panel >"$files-panel.log" 2>&1 &
     started+=("$!")
-    wait_until "work area below the panel" work_area_smaller
+    ready_within "work area below the panel" work_area_smaller
     xprop -root _NET_WORKAREA
 }
 
@@ -413,8 +413,8 @@ start_manager() {
     mkdir -p "$files-home"
     HOME=$files-home "$@" >"$files-$1.log" 2>&1 &
     started+=("$!")
-    wait_until "window manager" wm_ready
-    wait_until "work area beside its panel" work_area_smaller
+    ready_within "window manager" wm_ready
+    ready_within "work area beside its panel" work_area_smaller
     xprop -root _NET_WORKAREA
 }
 
@@ -433,7 +433,7 @@ case $desktop in
         start_openbox
         tint2 >"$files-tint2.log" 2>&1 &
         started+=("$!")
-        wait_until "work area of 1024x738 (panel)" work_area_ready '0, 0, 1024, 738'
+        ready_within "work area of 1024x738 (panel)" work_area_ready '0, 0, 1024, 738'
         xprop -root _NET_WORKAREA
         ;;
     --two-monitors)
@@ -460,7 +460,7 @@ case $desktop in
 </openbox_config>
 CONF
         start_openbox --config-file "$files-openbox.xml"
-        wait_until "work area below the top bar" work_area_ready '0, 27, 1024, 741'
+        ready_within "work area below the top bar" work_area_ready '0, 27, 1024, 741'
         ;;
     --weston)
         start_server Xvfb -screen 0 1024x768x24
