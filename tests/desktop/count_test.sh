@@ -41,7 +41,7 @@ appears_in_home_corner() {
 # by the table; it stays while the pointer is in the home quarter and returns once it leaves.
 avoids() {
     local home=$1 mode=$2 away=$3 inside=$4 outside=$5 home_place x y
-    count_one_minute FALSE "$home" "$mode"
+    count_four_minutes FALSE "$home" "$mode"
     home_place=$(client_geometry "$COUNTER")
 
     double_click_counter

@@ -268,14 +268,28 @@ window_shows_colour() {
 }
 
 one_minute=(Tab Down)
+# A case that is not about time counts four minutes: a minute runs out on a busy machine
+# while a case opens one menu after another.
+four_minutes=(Tab Down Down Down Down)
 
 # count_one_minute ON_TOP CORNER MODE: zok in a new program folder (FOLDER), whose data file
 # holds these settings, counts one minute started from its settings window; sets ZOK_PID and
-# COUNTER.
+# COUNTER. count_four_minutes: the same, four minutes.
 count_one_minute() {
+    count_from_new_folder one_minute "$@"
+}
+
+count_four_minutes() {
+    count_from_new_folder four_minutes "$@"
+}
+
+# count_from_new_folder KEYS_ARRAY ON_TOP CORNER MODE
+count_from_new_folder() {
+    local -n duration_keys=$1
+    shift
     FOLDER=$(new_program_folder)
     write_data_file "$FOLDER" "zok ver.1.00" load "$@"
-    start_count "$FOLDER" "${one_minute[@]}"
+    start_count "$FOLDER" "${duration_keys[@]}"
 }
 
 # wait_geometry WINDOW "X Y WIDTH HEIGHT" WHAT: waits for the window's client geometry.
@@ -303,9 +317,10 @@ counter_painted() {
     [ "$lit" = FFFF00 ] || [ "$lit" = FF0000 ]
 }
 
-# The counter counts one minute: before its first tick it shows a yellow 01:00, and once
-# the clock's second has turned, a red 00:59. Either way the second digit lights segment b
-# in the band's colour and the first digit, a 0, leaves its middle bar unlit. A counter just
+# The counter counts one minute (or four): before its first tick it shows a yellow 01:00
+# (04:00), and once the clock's second has turned, a red 00:59 (03:59). Either way the second
+# digit lights segment b in the band's colour and the first digit, a 0, leaves its middle bar
+# unlit. A counter just
 # moved is looked at once the screen shows it in its new place.
 assert_counts_one_minute() {
     within "$ZOK_WAIT" counter_painted || fail "second digit of a one-minute count lit in $(counter_pixel $((18 + 10)) $((6 + 3)))"

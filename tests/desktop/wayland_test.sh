@@ -100,7 +100,7 @@ popup_by_hand() {
 corners_above_native_window() {
     local key
     start_native_terminal
-    count_one_minute TRUE LU n
+    count_four_minutes TRUE LU n
     wait_counter_at "0 0" "counter at home in the upper left"
     wait_until "first paint of the counter" counter_painted
     assert_counts_one_minute
@@ -135,28 +135,33 @@ returns_from_native_window() {
     assert_terminal_has_keyboard "after the avoidance and the return"
 }
 
-# The keyboard route over the native terminal: a second start gives the counter the keyboard,
-# Shift+F10 opens its menu, and Escape gives the keyboard back to the terminal. weston gives
-# the counter, out of its window manager's hands, no keyboard: there the menu opens at once.
+# The keyboard route over the native terminal, three times in a row: a second start gives the
+# counter the keyboard, Shift+F10 opens its menu, and Escape gives the keyboard back to the
+# terminal, every time (mutter once gave the focus to the counter as it mapped anew, in one
+# route of three on a busy machine). weston gives the counter, out of its window manager's
+# hands, no keyboard: there the menu opens at once.
 second_start_over_native_window() {
-    local first
+    local first route
     start_native_terminal
-    count_one_minute FALSE RD n
+    count_four_minutes FALSE RD n
     wait_counter_at "958 738" "counter at home in the lower right"
     give_terminal_the_keyboard
-    if [ "$compositor" = weston ]; then
-        first=$ZOK_PID
-        start_zok "$(new_program_folder)"
-        dismiss "$(wait_window zok "$ZOK_PID")"
-        wait_exit "$ZOK_PID"
-        ZOK_PID=$first
-        wait_until "the counter's menu" menu_or_tip_shows
-        xdotool key Escape
-    else
-        second_start_reaches_the_counter shift+F10 assert_centred
-    fi
-    wait_until "the keyboard gone from zok's windows" no_window_of_zok_active
-    assert_terminal_has_keyboard "after the counter's menu closed"
+    for route in 1 2 3; do
+        if [ "$compositor" = weston ]; then
+            first=$ZOK_PID
+            start_zok "$(new_program_folder)"
+            dismiss "$(wait_window zok "$ZOK_PID")"
+            wait_exit "$ZOK_PID"
+            ZOK_PID=$first
+            wait_until "the counter's menu" menu_or_tip_shows
+            xdotool key Escape
+        else
+            second_start_reaches_the_counter shift+F10 assert_centred
+        fi
+        wait_until "the keyboard gone from zok's windows after route $route" no_window_of_zok_active
+        assert_terminal_has_keyboard "after the counter's menu closed, route $route"
+        wait_counter_at "958 738" "counter at home after route $route"
+    done
 }
 
 # At zero over the native terminal: the explosion window, centred, has the keyboard and keeps
