@@ -72,7 +72,8 @@ void WindowStates::setAbove(bool on)
 
 void WindowStates::followTakesFocus()
 {
-    if (window_->windowHandle() && window_->testAttribute(Qt::WA_WState_Created)) {
+    // A window not made yet, or destroyed to be made anew, gets it before its next map.
+    if (window_->windowHandle() && window_->windowHandle()->handle()) {
         writeFocusProtocol();
         xcb_flush(connection_);
     }
