@@ -41,12 +41,13 @@ focused_on() {
 # sway_key KEY WHAT CHECK...: a key of a virtual keyboard, which sway sends to the window with
 # its focus, typed until the check sees WHAT it brings about. Each typing makes a new virtual
 # keyboard, and Xwayland drops a key that comes before the new keyboard's key map has reached
-# it; a key that arrives is not typed again.
+# it: the keyboard waits a moment before its key, and a key that was dropped all the same (on
+# a busy machine) is typed again, one that arrived is not.
 sway_key() {
     local key=$1 what=$2 try
     shift 2
     for try in 1 2 3; do
-        XDG_RUNTIME_DIR=$WESTON_RUNTIME_DIR WAYLAND_DISPLAY=$WESTON_SOCKET wtype -k "$key"
+        XDG_RUNTIME_DIR=$WESTON_RUNTIME_DIR WAYLAND_DISPLAY=$WESTON_SOCKET wtype -s 300 -k "$key"
         within $((ZOK_WAIT / 3)) "$@" && return 0
         echo "the key $key typed through sway ($try) brought no $what" >&2
     done
