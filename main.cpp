@@ -45,6 +45,7 @@ int main(int argc, char* argv[])
         return answerCommandLine(request, argc, argv);
 
     zok::preferX11Backend();
+    zok::refuseSessionBusLaunch();
     if (!zok::x11DisplayOpens())
         return 1;
     // The menu bar belongs inside the settings window, never to a desktop's global menu.

@@ -32,6 +32,11 @@ void preferX11Backend();
 // error that zok needs X11 (Xwayland under Wayland).
 bool x11DisplayOpens();
 
+// Before QApplication exists: where no session bus address is set and none runs at the user's
+// runtime folder, the program reaches no session bus (no notification, no assistive
+// technology's bus) and starts none.
+void refuseSessionBusLaunch();
+
 class SystemClock final : public Clock {
 public:
     SystemClock();
