@@ -44,6 +44,7 @@ int main(int argc, char* argv[])
     if (const zok::CommandLine request = zok::readCommandLine(argc, argv); request != zok::CommandLine::run)
         return answerCommandLine(request, argc, argv);
 
+    zok::ignoreBrokenPipes();
     zok::preferX11Backend();
     zok::refuseSessionBusLaunch();
     if (!zok::x11DisplayOpens())

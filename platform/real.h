@@ -137,6 +137,11 @@ private:
     std::function<void()> comeForward_;
 };
 
+// A write to a pipe or socket whose reader has gone fails with EPIPE where it is made, instead
+// of ending the program on the spot with nothing saved. SIGQUIT keeps its meaning: quit at
+// once with a core, no clean-up.
+void ignoreBrokenPipes();
+
 // Turns SIGTERM, SIGHUP and SIGINT (a kill, logging out, Ctrl-C) into a call on the event
 // loop, where the program can end as its windows would end it. One for the process.
 class TerminationSignals final : public QObject {
