@@ -44,7 +44,9 @@ int main(int argc, char* argv[])
     if (const zok::CommandLine request = zok::readCommandLine(argc, argv); request != zok::CommandLine::run)
         return answerCommandLine(request, argc, argv);
 
+    zok::ignoreBrokenPipes();
     zok::preferX11Backend();
+    zok::refuseSessionBusLaunch();
     if (!zok::x11DisplayOpens())
         return 1;
     // The menu bar belongs inside the settings window, never to a desktop's global menu.

@@ -55,32 +55,49 @@ Hms remainingDifference(Hms kibaku, Hms lasttime)
 namespace {
 
 constexpr int secondsPerDay = 86400;
+constexpr std::int64_t millisecondsPerDay = 1000LL * secondsPerDay;
+// How far the wall clock may stray from the time that passed between two readings.
+constexpr std::int64_t clockTolerance = 1000;
 
 int wrappedToDay(int seconds)
 {
     return (seconds % secondsPerDay + secondsPerDay) % secondsPerDay;
 }
 
-} // namespace
-
-// A tick sees every second about three times, so only a step of zero or one second is
-// ordinary, the step from 23:59:59 to 00:00:00 included. Any other step, a jump that lands
-// on midnight too, is a change of the clock.
-bool clockReadingAccepted(int prevSeconds, int nowSeconds)
+// The same time of day, within half a day either side of zero.
+std::int64_t nearestToZero(std::int64_t milliseconds)
 {
-    return wrappedToDay(nowSeconds - prevSeconds) <= 1;
+    const std::int64_t ofDay = (milliseconds % millisecondsPerDay + millisecondsPerDay) % millisecondsPerDay;
+    return ofDay > millisecondsPerDay / 2 ? ofDay - millisecondsPerDay : ofDay;
 }
 
-// Summer time moves the local clock by the change of its UTC offset while time itself goes on:
-// such a step is ordinary when UTC moved by zero or one second, and the detonation time moves
-// with the offset so that the count still lasts the time that was set. None: the clock changed.
-std::optional<int> detonationShift(ClockReading prev, ClockReading now)
+std::int64_t utcMillisecondOfDay(ClockReading reading)
 {
-    const int prevUtc = wrappedToDay(secondsOfDay(prev.time) - prev.utcOffset);
-    const int nowUtc = wrappedToDay(secondsOfDay(now.time) - now.utcOffset);
-    if (!clockReadingAccepted(prevUtc, nowUtc))
+    return 1000LL * wrappedToDay(secondsOfDay(reading.time) - reading.utcOffset) + reading.millisecond;
+}
+
+std::int64_t floorDivided(std::int64_t dividend, std::int64_t divisor)
+{
+    const std::int64_t quotient = dividend / divisor;
+    return dividend % divisor < 0 ? quotient - 1 : quotient;
+}
+
+} // namespace
+
+// The wall clock may step by what really passed, give or take a second: a tick that comes late
+// (a busy or stopped process, a suspended computer) goes on counting, and midnight passes as
+// any other second. Any other step, a jump that lands on midnight too, is a change of the
+// clock. Summer time moves the local clock by the change of its UTC offset while UTC goes on:
+// the detonation time moves with the offset, so that the count still lasts the time that was
+// set. The times of day tell the step only up to whole days; the time that passed tells how many.
+std::optional<ClockStep> clockStep(ClockReading prev, ClockReading now)
+{
+    const std::int64_t passed = now.sinceBoot - prev.sinceBoot;
+    const std::int64_t stray = nearestToZero(utcMillisecondOfDay(now) - utcMillisecondOfDay(prev) - passed);
+    if (stray < -clockTolerance || stray > clockTolerance)
         return std::nullopt;
-    return now.utcOffset - prev.utcOffset;
+    const std::int64_t wallStep = passed + stray;
+    return ClockStep{floorDivided(prev.millisecond + wallStep, 1000), now.utcOffset - prev.utcOffset};
 }
 
 Hms shifted(Hms t, int seconds)

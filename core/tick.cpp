@@ -7,6 +7,14 @@ int backgroundIndex(int seconds, bool avoiding)
     return 2 * (seconds % 2) + (avoiding ? 1 : 0);
 }
 
+void keepReading(CountState& state, const ClockReading& reading)
+{
+    state.lasttime = reading.time;
+    state.utcOffset = reading.utcOffset;
+    state.millisecond = reading.millisecond;
+    state.sinceBoot = reading.sinceBoot;
+}
+
 DesktopReadings desktopReadingsNeeded(const CountState& state, bool avoiding)
 {
     return {avoiding, avoiding || state.returnWatch.lookingAfterReturn()};
@@ -40,6 +48,19 @@ CounterMove lookAfterReturn(ReturnWatch& watch, const TickInput& input)
                                                                                       : CounterMove::stay;
 }
 
+ClockReading lastReading(const CountState& count)
+{
+    return {count.lasttime, count.utcOffset, count.millisecond, count.sinceBoot};
+}
+
+// What remains after the step. A zero that passed while the program stood still (a stall, a
+// suspend) is zero now: the difference of the times of day would have wrapped to the next day.
+Hms remainingAfter(const TickInput& input, const ClockStep& step, Hms kibaku, Hms now)
+{
+    const int before = secondsOfDay(remainingDifference(input.kibaku, input.count.lasttime));
+    return step.seconds >= before ? Hms{} : remainingDifference(kibaku, now);
+}
+
 } // namespace
 
 TickResult countdownTick(const TickInput& input)
@@ -48,17 +69,16 @@ TickResult countdownTick(const TickInput& input)
     result.count = input.count;
     result.kibaku = input.kibaku;
     const ClockReading& reading = input.clock;
-    const std::optional<int> shift = detonationShift({input.count.lasttime, input.count.utcOffset}, reading);
-    if (!shift) {
+    const std::optional<ClockStep> step = clockStep(lastReading(input.count), reading);
+    if (!step) {
         result.endForClockChange = true;
         return result;
     }
     CountState& count = result.count;
-    result.kibaku = shifted(input.kibaku, *shift);
-    count.lasttime = reading.time;
-    count.utcOffset = reading.utcOffset;
+    result.kibaku = shifted(input.kibaku, step->shift);
+    keepReading(count, reading);
     result.tooltipTime = reading.time;
-    result.nokori = remainingDifference(result.kibaku, count.lasttime);
+    result.nokori = remainingAfter(input, *step, result.kibaku, count.lasttime);
     count.band = bandOf(result.nokori.h, result.nokori.m);
     result.refreshStatusWindow = input.statusWindowOpen;
     result.colonShown = result.nokori.s % 2 == 0;

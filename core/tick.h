@@ -10,10 +10,16 @@ namespace zok {
 // State the counter keeps between ticks.
 struct CountState {
     Hms lasttime;
-    int utcOffset = 0;  // of the reading lasttime came from
+    // The rest of the reading lasttime came from.
+    int utcOffset = 0;
+    int millisecond = 0;
+    std::int64_t sinceBoot = 0;
     Band band = Band::R;
     ReturnWatch returnWatch;
 };
+
+// Keeps the reading as the one the next tick steps from.
+void keepReading(CountState& state, const ClockReading& reading);
 
 // Which readings of the desktop a tick needs: the work area and the pointer while the counter
 // avoids, the pointer alone while it looks for the pointer after a return that could not see it.
@@ -67,7 +73,7 @@ struct TickResult {
     std::optional<int> aimNextTick;
     bool readyExplosion = false;
 
-    // Zero: stop the timer, close the status window if closeStatusWindow, disable input, beep,
+    // Zero, also when it passed while the program stood still: stop the timer, close the status window if closeStatusWindow, disable input, beep,
     // show the explosion, save the settings.
     bool detonate = false;
     bool closeStatusWindow = false;

@@ -48,13 +48,16 @@ bool SystemClock::zoneMayHaveChanged()
     return true;
 }
 
-// One reading of the real-time clock. The time zone is looked at again, and the second turned
-// into local time, once a second rather than at every reading: the zone seldom changes, and
-// readings within one second share the conversion.
+// One reading of the real-time clock, with the boot clock, which goes on through a suspend and
+// which no one sets. The time zone is looked at again, and the second turned into local time,
+// once a second rather than at every reading: the zone seldom changes, and readings within one
+// second share the conversion.
 ClockReading SystemClock::now()
 {
     timespec now{};
+    timespec sinceBoot{};
     ::clock_gettime(CLOCK_REALTIME, &now);
+    ::clock_gettime(CLOCK_BOOTTIME, &sinceBoot);
     if (now.tv_sec != zoneLookedAt_) {
         if (zoneMayHaveChanged())
             ::tzset();
@@ -63,7 +66,8 @@ ClockReading SystemClock::now()
     }
     return {{static_cast<std::uint8_t>(local_.tm_hour), static_cast<std::uint8_t>(local_.tm_min),
              static_cast<std::uint8_t>(local_.tm_sec)},
-            static_cast<int>(local_.tm_gmtoff), static_cast<int>(now.tv_nsec / 1'000'000)};
+            static_cast<int>(local_.tm_gmtoff), static_cast<int>(now.tv_nsec / 1'000'000),
+            std::int64_t{sinceBoot.tv_sec} * 1000 + sinceBoot.tv_nsec / 1'000'000};
 }
 
 } // namespace zok

@@ -32,6 +32,11 @@ void preferX11Backend();
 // error that zok needs X11 (Xwayland under Wayland).
 bool x11DisplayOpens();
 
+// Before QApplication exists: where no session bus address is set and none runs at the user's
+// runtime folder, the program reaches no session bus (no notification, no assistive
+// technology's bus) and starts none.
+void refuseSessionBusLaunch();
+
 class SystemClock final : public Clock {
 public:
     SystemClock();
@@ -131,6 +136,11 @@ private:
     std::uint32_t comeForwardType_ = 0;
     std::function<void()> comeForward_;
 };
+
+// A write to a pipe or socket whose reader has gone fails with EPIPE where it is made, instead
+// of ending the program on the spot with nothing saved. SIGQUIT keeps its meaning: quit at
+// once with a core, no clean-up.
+void ignoreBrokenPipes();
 
 // Turns SIGTERM, SIGHUP and SIGINT (a kill, logging out, Ctrl-C) into a call on the event
 // loop, where the program can end as its windows would end it. One for the process.

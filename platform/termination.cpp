@@ -22,6 +22,11 @@ void onSignal(int)
 
 } // namespace
 
+void ignoreBrokenPipes()
+{
+    ::signal(SIGPIPE, SIG_IGN);
+}
+
 TerminationSignals::TerminationSignals(std::function<void()> handler)
     : handler_(std::move(handler))
 {

@@ -20,7 +20,7 @@ test_packages=(
     dbus at-spi2-core python3-pyatspi
     desktop-file-utils appstream lintian man-db
     clang libclang-rt-14-dev
-    pulseaudio pulseaudio-utils dbus-daemon python3-dbus python3-gi x11-xkb-utils
+    pulseaudio pulseaudio-utils dbus-daemon dbus-x11 python3-dbus python3-gi x11-xkb-utils
     xfwm4 xfce4-panel fluxbox icewm
 )
 

@@ -84,9 +84,7 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
     timer1_->start();
 
     // Load: until the first tick the duration shows as it was set, in its band.
-    const ClockReading reading = platform.clock.now();
-    count_.lasttime = reading.time;
-    count_.utcOffset = reading.utcOffset;
+    keepReading(count_, platform.clock.now());
     count_.band = bandOf(duration.h, duration.m);
     drawDigits(count_.band, duration);
     moveToCorner(sengen.settings.ichi);

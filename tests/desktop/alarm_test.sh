@@ -2,7 +2,8 @@
 # The alarm at zero in the real program: on a session bus with a notification service and
 # with a PulseAudio server whose only sink is a null sink, the sink plays the sound theme's
 # alarm, the service gets one notification and the explosion window is urgent; with neither
-# bus nor sound server, the explosion window comes up all the same and the X bell rings.
+# bus nor sound server, the explosion window comes up all the same and the X bell rings;
+# without a session bus address no bus is started.
 . "$(dirname "$0")/lib.sh"
 
 version="zok ver.1.00"
@@ -126,7 +127,31 @@ without_bus_or_sound_server() {
     end_by_the_explosion_window
 }
 
+# Prints the session buses that the case's programs started, which inherit its temporary
+# folder: dbus-launch and its dbus-daemon, as the bus library starts them for the display.
+# They are the case's to end.
+buses_of_the_case() {
+    local pid
+    for pid in $(pgrep -x 'dbus-launch|dbus-daemon'); do
+        if grep -qzxF "TMPDIR=$CASE_DIR" "/proc/$pid/environ" 2>/dev/null; then
+            STARTED_PIDS+=("$pid")
+            echo "$pid $(tr '\0' ' ' < "/proc/$pid/cmdline")"
+        fi
+    done
+}
+
+# Without a session bus address nothing is told on the desktop, and no bus is started that
+# would outlive the program.
+no_bus_without_an_address() {
+    unset DBUS_SESSION_BUS_ADDRESS
+    count_to_zero
+    end_by_the_explosion_window
+    buses_of_the_case > "$CASE_DIR/buses"
+    assert_eq "" "$(cat "$CASE_DIR/buses")" "session buses left behind"
+}
+
 run_case "heard and seen on a desktop with a sound server and a notification service" heard_and_seen
 run_case "seen and rung without a session bus or a sound server" without_bus_or_sound_server
 run_case "the notification is withdrawn when a signal ends the explosion" withdrawn_on_a_signal
+run_case "no session bus is started without its address" no_bus_without_an_address
 finish_cases

@@ -2,7 +2,7 @@
 # The count in the real program: the counter in its home corner of the work area and out
 # of the taskbar, avoidance and return, the popup menu's corner and always-on-top commands,
 # its tooltips and its popup menu from the keyboard, a count across midnight to the explosion
-# window, and a clock change during a count.
+# window, a clock change during a count, and counts that stand still for a while.
 . "$(dirname "$0")/lib.sh"
 
 version="zok ver.1.00"
@@ -199,6 +199,61 @@ clock_change_ends_the_count() {
     assert_data_file "$folder" "$version" load FALSE LU n
 }
 
+# stall_zok SECONDS AT: zok stands still (SIGSTOP), as a loaded machine or a suspend holds it,
+# for that many seconds of the test's own clock, which libfaketime does not stop, while the
+# case's clock moves on to AT seconds after the start; then it goes on (SIGCONT). The stall is
+# what these cases are about: its length is the one thing waited out.
+stall_zok() {
+    local until=$((${EPOCHREALTIME//[^0-9]/} + $1 * 1000000))
+    kill -STOP "$ZOK_PID"
+    while [ "${EPOCHREALTIME//[^0-9]/}" -lt "$until" ]; do
+        poll_pause
+    done
+    set_count_clock "$2"
+    kill -CONT "$ZOK_PID"
+}
+
+# shows CAPTION: zok shows a window of that caption.
+shows() {
+    xdotool search --onlyvisible --pid "$ZOK_PID" --name "^$(regex_literal "$1")\$" > /dev/null 2>&1
+}
+
+# A tick 3 s late finds the clock 3 s on: no clock change; the count goes on and explodes at
+# its zero second, not before.
+stopped_count_goes_on() {
+    local folder picture
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load FALSE LU n
+    start_clock_count "$folder" "2030-06-01 12:00:03"
+    step_count_clock 1 10
+    picture=$(counter_picture)
+    stall_zok 3 13
+    wait_until "tick after the stall" counter_picture_is_not "$picture"
+    ! shows カウントエラー || fail "a stall was taken for a clock change"
+    step_count_clock 14 59
+    ! shows 爆発!! || fail "the explosion came with a second left"
+    set_count_clock 60
+    BAKUHATU=$(wait_window 爆発!! "$ZOK_PID")
+    ! shows カウントエラー || fail "a clock-change message beside the explosion"
+    dismiss "$BAKUHATU"
+    wait_exit "$ZOK_PID"
+    assert_eq 0 "$ZOK_EXIT" "exit status after the explosion window"
+}
+
+# Stopped with 2 s left for 3 s: the first tick after the stall explodes, the clock standing
+# a second past zero, where the remaining time alone would read a day less a second.
+stall_across_zero_explodes() {
+    local folder
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load FALSE LU n
+    start_clock_count "$folder" "2030-06-01 12:00:03"
+    step_count_clock 1 58
+    stall_zok 3 61
+    wait_window 爆発!! "$ZOK_PID" > /dev/null
+    ! shows カウントエラー || fail "a stall across zero was taken for a clock change"
+    assert_data_file "$folder" "$version" load FALSE LU n
+}
+
 run_case "counter in the upper left" appears_in_home_corner LU "0 0"
 run_case "counter in the upper right" appears_in_home_corner RU "958 0"
 run_case "counter in the lower left" appears_in_home_corner LD "0 708"
@@ -212,4 +267,6 @@ run_case "Shift+F10 opens the popup" shift_f10_opens_the_popup
 run_case "closing the counter" closing_the_counter_ends_at_once
 run_case "count across midnight to the explosion" count_to_the_explosion
 run_case "clock changed during a count" clock_change_ends_the_count
+run_case "a count stopped for 3 s goes on and explodes on its second" stopped_count_goes_on
+run_case "a count stopped across its zero second explodes at the next tick" stall_across_zero_explodes
 finish_cases

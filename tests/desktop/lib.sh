@@ -593,16 +593,14 @@ set_fake_clock() {
     mv "$CASE_DIR/clock.new" "$CASE_DIR/clock"
 }
 
-# count_to_zero_across_midnight FOLDER [NAME=VALUE...]: a count of one minute to zero on the
-# case's clock, with these changes to zok's environment, in as many steps as the counter
-# takes: the count starts on a clock stopped at 23:59:03, due at 00:00:03, and the clock
-# moves on by a second each time the counter has shown the last one (a step of more would be
-# a clock change). Sets COUNTER and BAKUHATU.
-count_to_zero_across_midnight() {
-    local folder=$1 start second picture
-    shift
-    start=$(date -d "2030-06-01 23:59:03" +%s)
-    set_fake_clock "$(date -d "@$start" '+%F %T')"
+# start_clock_count FOLDER "YYYY-MM-DD hh:mm:ss" [NAME=VALUE...]: zok in the folder counts one
+# minute, started on the case's clock stopped at that local time, with these changes to its
+# environment. Sets COUNT_START (that time in seconds since the epoch), ZOK_PID and COUNTER.
+start_clock_count() {
+    local folder=$1
+    COUNT_START=$(date -d "$2" +%s)
+    shift 2
+    set_count_clock 0
     # shellcheck disable=SC2046
     start_zok "$folder" $(fake_clock_env) "$@"
     begin_count "$(wait_window zok "$ZOK_PID")" "${one_minute[@]}"
@@ -610,12 +608,35 @@ count_to_zero_across_midnight() {
     # typed into the settings window was lost.
     wait_until "one-minute count on the counter (it shows another)" counter_painted
     assert_counts_one_minute
-    for second in $(seq 59); do
+}
+
+# set_count_clock SECONDS: stops the case's clock that many seconds after COUNT_START.
+set_count_clock() {
+    set_fake_clock "$(date -d "@$((COUNT_START + $1))" '+%F %T')"
+}
+
+# step_count_clock FROM TO: moves the clock on a second at a time, to FROM and on to TO seconds
+# after COUNT_START, each time the counter has shown the last one (a step of more would be a
+# clock change).
+step_count_clock() {
+    local second picture
+    for second in $(seq "$1" "$2"); do
         picture=$(counter_picture)
-        set_fake_clock "$(date -d "@$((start + second))" '+%F %T')"
+        set_count_clock "$second"
         wait_until "the counter at $second s of its minute" counter_picture_is_not "$picture"
     done
-    set_fake_clock "$(date -d "@$((start + 60))" '+%F %T')"
+}
+
+# count_to_zero_across_midnight FOLDER [NAME=VALUE...]: a count of one minute to zero on the
+# case's clock, with these changes to zok's environment, in as many steps as the counter
+# takes: the count starts on a clock stopped at 23:59:03, due at 00:00:03, and the clock
+# moves on by a second each time the counter has shown the last one. Sets COUNTER and BAKUHATU.
+count_to_zero_across_midnight() {
+    local folder=$1
+    shift
+    start_clock_count "$folder" "2030-06-01 23:59:03" "$@"
+    step_count_clock 1 59
+    set_count_clock 60
     BAKUHATU=$(wait_window 爆発!! "$ZOK_PID")
 }
 

@@ -2,8 +2,8 @@
 # A kill, logging out or Ctrl-C (SIGTERM, SIGHUP, SIGINT) ends the real program in every state,
 # a message box, a dialog or a popup menu open included, after the save that closing would do:
 # the settings window's while it shows, none during a count. A save that fails then goes to
-# standard error and the status is not 0; no box waits for anyone. Also: a copy whose hold on
-# the desktop is taken by another client takes it back.
+# standard error and the status is not 0; no box waits for anyone. SIGPIPE is ignored. Also: a
+# copy whose hold on the desktop is taken by another client takes it back.
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
 : "${ZOK_SELECTION_OWNER:?the program that prints the owner of a selection}"
@@ -78,6 +78,18 @@ status_window_of_a_count() {
     SAVES=no
 }
 
+# SIGPIPE, which a write to a closed pipe or socket raises, is ignored: these states stay as
+# they were for the signal that follows.
+status_window_after_sigpipe() {
+    status_window_of_a_count
+    kill -s PIPE "$ZOK_PID"
+}
+
+preferences_dialog_after_sigpipe() {
+    preferences_dialog
+    kill -s PIPE "$ZOK_PID"
+}
+
 # ended_in STATE SIGNAL: the signal ends the program in that state with success, and the data
 # file holds what that state's closing would have saved.
 ended_in() {
@@ -142,6 +154,8 @@ run_case "SIGHUP with the preferences dialog open saves" ended_in preferences_di
 run_case "SIGTERM with the about window open saves" ended_in about_window TERM
 run_case "SIGINT with the counter's popup menu open" ended_in popup_menu_of_a_count INT
 run_case "SIGHUP with the status window open" ended_in status_window_of_a_count HUP
+run_case "SIGPIPE ignored with the status window open" ended_in status_window_after_sigpipe TERM
+run_case "SIGPIPE ignored with the preferences dialog open" ended_in preferences_dialog_after_sigpipe HUP
 run_case "SIGTERM at the 保存エラー box: reason on standard error, status not 0" save_error_box TERM
 run_case "SIGHUP at the 保存エラー box" save_error_box HUP
 run_case "SIGINT at the 保存エラー box" save_error_box INT

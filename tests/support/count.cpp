@@ -53,6 +53,7 @@ void CountFixture::tickNextSecond(Tokei& tokei)
 {
     const int next = (secondsOfDay(fake.clock.time) + 1) % 86400;
     fake.clock.set(next / 3600, next / 60 % 60, next % 60);
+    fake.clock.sinceBoot += 1000;
     tokei.tick();
 }
 

@@ -26,7 +26,7 @@ protected:
     void openSettingsWindow();
     // The settings window at the fake clock, the duration set on its bars, Start pressed.
     Tokei& start(int hours, int minutes, int seconds);
-    // Moves the fake clock one second on and ticks.
+    // Moves the fake clock, and the time that passed, one second on and ticks.
     void tickNextSecond(Tokei& tokei);
     bool dataFileWritten() const;
     // The popup menu, the settings window's before Start and the counter's after.

@@ -23,7 +23,8 @@ public:
     Hms time;
     int utcOffset = 0;
     int millisecond = 0;
-    ClockReading now() override { return {time, utcOffset, millisecond}; }
+    std::int64_t sinceBoot = 0;  // milliseconds
+    ClockReading now() override { return {time, utcOffset, millisecond, sinceBoot}; }
     void set(int h, int m, int s) { time = {std::uint8_t(h), std::uint8_t(m), std::uint8_t(s)}; }
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+
 namespace zok {
 namespace {
 
@@ -57,19 +60,58 @@ TEST(RemainingDifference, BorrowsAndWrapsForwardToTheNextOccurrence)
         EXPECT_EQ(remainingDifference(c.kibaku, c.lasttime), c.expected);
 }
 
-// Midnight passes as the next second of 23:59:59 (or of itself), never as a jump's landing.
-TEST(ClockRule, AcceptsStillnessAndOneSecondOnly)
+// A reading in UTC at that second of the day and millisecond, taken that many milliseconds
+// after the computer started.
+ClockReading utcReading(int second, int millisecond, std::int64_t sinceBoot)
 {
+    return {hms(second / 3600, second / 60 % 60, second % 60), 0, millisecond, sinceBoot};
+}
+
+// Between two ticks 300 ms apart the wall clock steps by zero or one second, midnight
+// included, never onto it from elsewhere. A tick that comes late, after a stall or a suspend,
+// finds the wall clock moved on by the time that passed; a wall clock that strays from that by
+// more than a second was changed.
+TEST(ClockRule, AcceptsAStepWithinASecondOfTheTimeThatPassed)
+{
+    constexpr std::int64_t day = 86'400'000;
     struct Case {
-        int prev;
-        int now;
-        bool accepted;
+        const char* name;
+        int prev, prevMs;
+        int now, nowMs;
+        std::int64_t passed;
+        std::optional<std::int64_t> seconds;  // none: a change of the clock
     } cases[] = {
-        {86399, 0, true}, {5000, 0, false}, {0, 0, true}, {100, 101, true}, {100, 100, true}, {0, 1, true},
-        {100, 102, false}, {100, 99, false}, {0, 86399, false}, {86398, 86399, true}, {86399, 1, false},
+        {"the next second", 100, 0, 101, 0, 300, 1},
+        {"the same second", 100, 0, 100, 0, 300, 0},
+        {"midnight", 86399, 0, 0, 0, 300, 1},
+        {"the last second of the day", 86398, 0, 86399, 0, 300, 1},
+        {"within a second", 100, 900, 101, 200, 300, 1},
+        {"forward by two", 100, 0, 102, 0, 300, std::nullopt},
+        {"back by one", 100, 0, 99, 0, 300, std::nullopt},
+        {"back across midnight", 0, 0, 86399, 0, 300, std::nullopt},
+        {"onto midnight", 5000, 0, 0, 0, 300, std::nullopt},
+        {"past midnight by two", 86399, 0, 1, 0, 300, std::nullopt},
+        {"a second ahead of the time passed", 100, 0, 101, 300, 300, 1},
+        {"more than a second ahead", 100, 0, 101, 301, 300, std::nullopt},
+        {"a little back, into the second before", 100, 100, 99, 900, 300, -1},
+        {"a process stopped for 3 s", 100, 500, 103, 500, 3000, 3},
+        {"a stall on a clock that shows whole seconds", 100, 0, 103, 0, 3100, 3},
+        {"a stall across midnight", 86000, 250, 400, 250, 800'000, 800},
+        {"a suspend of two days and an hour", 100, 0, 3700, 0, 2 * day + 3'600'000, 2 * 86400 + 3600},
+        {"the clock set forward during a stall", 100, 0, 110, 0, 3000, std::nullopt},
+        {"the clock held back during a stall", 100, 0, 100, 0, 3000, std::nullopt},
+        {"a suspend of a day, the clock 5 s behind it", 100, 0, 100, 0, day + 5000, std::nullopt},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(clockReadingAccepted(c.prev, c.now), c.accepted) << c.prev << " -> " << c.now;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<ClockStep> step =
+            clockStep(utcReading(c.prev, c.prevMs, 7000), utcReading(c.now, c.nowMs, 7000 + c.passed));
+        EXPECT_EQ(step.has_value(), c.seconds.has_value());
+        if (step && c.seconds) {
+            EXPECT_EQ(step->seconds, *c.seconds);
+            EXPECT_EQ(step->shift, 0);
+        }
+    }
 }
 
 TEST(ClockRule, ShiftsTheDetonationOnlyForAChangeOfTheUtcOffset)
@@ -77,20 +119,22 @@ TEST(ClockRule, ShiftsTheDetonationOnlyForAChangeOfTheUtcOffset)
     struct Case {
         ClockReading prev;
         ClockReading now;
-        std::optional<int> shift;
+        std::optional<ClockStep> step;
     } cases[] = {
-        {{hms(12, 0, 0), 3600}, {hms(12, 0, 1), 3600}, 0},
-        {{hms(2, 59, 59), 7200}, {hms(2, 0, 0), 3600}, -3600},
-        {{hms(2, 59, 59), 7200}, {hms(2, 59, 59), 7200}, 0},
-        {{hms(2, 59, 59), 7200}, {hms(2, 0, 1), 3600}, std::nullopt},
-        {{hms(1, 59, 59), 3600}, {hms(3, 0, 0), 7200}, 3600},
-        {{hms(1, 59, 59), 3600}, {hms(3, 0, 0), 3600}, std::nullopt},
-        {{hms(23, 59, 59), -18000}, {hms(0, 0, 0), -18000}, 0},
-        {{hms(0, 30, 0), 0}, {hms(5, 30, 0), 18000}, 18000},
+        {{hms(12, 0, 0), 3600}, {hms(12, 0, 1), 3600, 0, 300}, ClockStep{1, 0}},
+        {{hms(2, 59, 59), 7200}, {hms(2, 0, 0), 3600, 0, 300}, ClockStep{1, -3600}},
+        {{hms(2, 59, 59), 7200}, {hms(2, 59, 59), 7200, 0, 300}, ClockStep{0, 0}},
+        {{hms(2, 59, 59), 7200}, {hms(2, 0, 1), 3600, 0, 300}, std::nullopt},
+        {{hms(1, 59, 59), 3600}, {hms(3, 0, 0), 7200, 0, 300}, ClockStep{1, 3600}},
+        {{hms(1, 59, 59), 3600}, {hms(3, 0, 0), 3600, 0, 300}, std::nullopt},
+        {{hms(23, 59, 59), -18000}, {hms(0, 0, 0), -18000, 0, 300}, ClockStep{1, 0}},
+        {{hms(0, 30, 0), 0}, {hms(5, 30, 0), 18000, 0, 300}, ClockStep{0, 18000}},
+        // Suspended across the end of summer time.
+        {{hms(2, 59, 58), 7200}, {hms(2, 0, 8), 3600, 0, 10'000}, ClockStep{10, -3600}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(timeText(c.prev.time) + " -> " + timeText(c.now.time));
-        EXPECT_EQ(detonationShift(c.prev, c.now), c.shift);
+        EXPECT_EQ(clockStep(c.prev, c.now), c.step);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace zok {
@@ -24,9 +25,10 @@ TickInput countTo(Hms kibaku, Hms lasttime, int utcOffset = 0)
     return input;
 }
 
-TickResult tickAt(TickInput input, Hms now, int utcOffset = 0, int millisecond = 0)
+// The reading of a tick that comes that many milliseconds after the previous one.
+TickResult tickAt(TickInput input, Hms now, int utcOffset = 0, int millisecond = 0, std::int64_t passed = 300)
 {
-    input.clock = {now, utcOffset, millisecond};
+    input.clock = {now, utcOffset, millisecond, input.count.sinceBoot + passed};
     return countdownTick(input);
 }
 
@@ -184,6 +186,49 @@ TEST(Tick, SummerTimeChangesMoveTheDetonationTimeWithTheClock)
         EXPECT_EQ(result.nokori, c.nokori);
         EXPECT_EQ(result.count.lasttime, c.now.time);
         EXPECT_EQ(result.count.utcOffset, c.now.utcOffset);
+    }
+}
+
+// A tick that comes late, after a stall or a suspend, goes on with what remains; a zero that
+// passed meanwhile detonates at once instead of wrapping to the next day's count. A clock
+// that moved on by more or less than the time that passed was changed.
+TEST(Tick, AfterAStallTheCountGoesOnOrDetonatesAtOnce)
+{
+    constexpr std::int64_t hour = 3'600'000;
+    struct Case {
+        const char* name;
+        Hms last;
+        Hms now;
+        std::int64_t passed;
+        bool ends;
+        Hms nokori;
+    } cases[] = {
+        {"stopped for 3 s", hms(21, 9, 0), hms(21, 9, 3), 3000, false, hms(0, 1, 6)},
+        {"suspended for an hour", hms(20, 0, 0), hms(21, 0, 0), hour, false, hms(0, 10, 9)},
+        {"stalled onto the zero second", hms(21, 10, 7), hms(21, 10, 9), 2000, false, hms(0, 0, 0)},
+        {"stalled across the zero second", hms(21, 10, 8), hms(21, 10, 11), 3000, false, hms(0, 0, 0)},
+        {"suspended past zero by hours", hms(21, 0, 0), hms(23, 0, 0), 2 * hour, false, hms(0, 0, 0)},
+        {"suspended past zero by a day", hms(21, 10, 0), hms(21, 10, 5), 24 * hour + 5000, false, hms(0, 0, 0)},
+        {"the clock set forward during a stall", hms(21, 9, 0), hms(21, 9, 10), 3000, true, {}},
+        {"the clock held back during a stall", hms(21, 9, 0), hms(21, 9, 0), 3000, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TickInput input = countTo(hms(21, 10, 9), c.last);
+        input.count.millisecond = 400;
+        input.count.sinceBoot = 50'000;
+        input.statusWindowOpen = true;
+        const TickResult result = tickAt(input, c.now, 0, 400, c.passed);
+        EXPECT_EQ(result.endForClockChange, c.ends);
+        if (c.ends)
+            continue;
+        const bool zero = c.nokori == Hms{};
+        EXPECT_EQ(result.nokori, c.nokori);
+        EXPECT_EQ(result.detonate, zero);
+        EXPECT_EQ(result.closeStatusWindow, zero);
+        EXPECT_EQ(result.count.lasttime, c.now);
+        EXPECT_EQ(result.count.sinceBoot, 50'000 + c.passed);
+        EXPECT_EQ(result.tooltipTime, c.now);
     }
 }
 
