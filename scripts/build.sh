@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Configures and builds zok.
-# Usage: build.sh [--program | --release FOLDER]
+# Usage: build.sh [--program | --release FOLDER [TARGET...]]
 #   (default)         zok, its tools and its tests in build/, for developers
 #   --program         zok alone in build/, to run it (the tests are left out, not removed)
-#   --release FOLDER  zok and the files its package installs, in FOLDER, with the
-#                     distribution's build flags (dpkg-buildflags) where they are there
+#   --release FOLDER  zok and the files its package installs (or the targets named), in
+#                     FOLDER, with the distribution's build flags (dpkg-buildflags) where
+#                     they are there
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,7 +42,9 @@ case ${1:-} in
             mapfile -t flags <<<"$debian_flags"
         fi
         cmake -S . -B "$folder" -G Ninja -DBUILD_TESTING=OFF "${flags[@]}" >/dev/null
-        cmake --build "$folder"
+        targets=()
+        [ $# -le 2 ] || targets=(--target "${@:3}")
+        cmake --build "$folder" "${targets[@]}"
         ;;
     *)
         echo "build.sh: unknown option $1" >&2

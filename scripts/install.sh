@@ -19,6 +19,9 @@ step "2/4 Building zok in $build (removed at the end)"
 scripts/build.sh --release "$build"
 
 step "3/4 Making the Debian package"
+if [ -z "${DEBFULLNAME:-}" ] || [ -z "${DEBEMAIL:-}" ]; then
+    echo "Its maintainer is this account at this machine: DEBFULLNAME and DEBEMAIL name another."
+fi
 (cd "$build" && cpack -G DEB >/dev/null)
 packages=("$build"/zok_*.deb)
 package=$(basename "${packages[0]}")
