@@ -12,13 +12,18 @@ cd "$(dirname "$0")/.."
 developer_build=(-S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo)
 
 # The flags that Debian builds its own packages with, hardening included (stack protector,
-# fortified functions, a read-only relocation table bound at start), and on x86 the
-# control-flow protection that dpkg gives only from its version 1.22 on. No debugging
-# information: the package is stripped and has no debug package beside it.
+# fortified functions, a read-only relocation table bound at start), and on x86 the stack
+# clash and control-flow protection that dpkg gives only from its version 1.22 on. Debian
+# 12's C library start files lack the control-flow mark, which would take it from the whole
+# program although every object of zok's own has it: the link marks the program. No
+# debugging information: the package is stripped and has no debug package beside it.
 release_flags() {
     export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g
     case $(dpkg-architecture -qDEB_HOST_ARCH_CPU 2>/dev/null) in
-        amd64 | i386) export DEB_CXXFLAGS_MAINT_APPEND=-fcf-protection ;;
+        amd64 | i386)
+            export DEB_CXXFLAGS_MAINT_APPEND="-fstack-clash-protection -fcf-protection"
+            export DEB_LDFLAGS_MAINT_APPEND="-Wl,-z,ibt -Wl,-z,shstk"
+            ;;
     esac
     echo "-DCMAKE_BUILD_TYPE=None"
     echo "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"

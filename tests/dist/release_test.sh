@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The release build that the install makes takes Debian's hardening flags: the stack
 # protector, fortified functions and optimisation (fortification needs it) reach every compile,
-# a read-only relocation table bound at start reaches the link, and on x86 the objects carry
-# control-flow protection. Configures a release in a scratch folder and builds only the core
+# a read-only relocation table bound at start reaches the link, and on x86 stack clash
+# protection reaches the compiles and the objects and the program carry control-flow
+# protection. Configures a release in a scratch folder and builds only the core
 # layer (no Qt, a few seconds); the commands of the rest are read from the build files.
 # shellcheck source=tests/dist/lib.sh
 . "$(dirname "$0")/lib.sh"
@@ -31,7 +32,7 @@ has_flags() {
 compile_flags=(-O2 -fstack-protector-strong -D_FORTIFY_SOURCE=2)
 x86=false
 case $(dpkg-architecture -qDEB_HOST_ARCH_CPU) in amd64 | i386) x86=true ;; esac
-$x86 && compile_flags+=(-fcf-protection)
+$x86 && compile_flags+=(-fstack-clash-protection -fcf-protection)
 for source in main.cpp ui/tokei.cpp core/tick.cpp; do
     check "$source is compiled with the hardening flags" has_flags "$(compile_command "/$source")" "${compile_flags[@]}"
 done
@@ -43,6 +44,9 @@ link_flags() {
 }
 check "zok is linked with a read-only relocation table bound at start" \
     has_flags "$(link_flags)" -Wl,-z,relro -Wl,-z,now
+if $x86; then
+    check "zok is linked as marked for control-flow protection" has_flags "$(link_flags)" -Wl,-z,ibt -Wl,-z,shstk
+fi
 
 # The objects built carry the property that tells the loader of indirect branch tracking and
 # the shadow stack; one object without it takes the property from the whole program.
