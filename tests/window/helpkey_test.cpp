@@ -17,12 +17,16 @@ namespace {
 
 const QString helpFile = QStringLiteral("/opt/zok/zok.html");
 
-// F1 in a window that has the keyboard, wherever its focus is.
+// F1 in a window that has the keyboard, wherever its focus is. The window is given the
+// keyboard until it has it: a window shown just before may take it once more on its way.
 void pressF1In(QWidget* window)
 {
     window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(QTest::qWaitFor([window] {
+        if (QApplication::activeWindow() != window)
+            window->activateWindow();
+        return QApplication::activeWindow() == window;
+    }));
     QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_F1);
 }
 
@@ -62,7 +66,6 @@ TEST_F(HelpKeyTest, F1OpensTheHelpAtTheTopicOfTheWindowItIsPressedIn)
         QWidget* window = c.open();
         pressF1In(window);
         EXPECT_EQ(fake.help.requests, QStringList{c.request});
-        window->hide();
     }
 }
 
