@@ -86,7 +86,7 @@ declare -A count_of=([count]=$count_minutes [count2]=$count_minutes [status]=$co
 declare -A counter_size=([count2]=132x60)
 
 "$source/scripts/install-deps.sh" valgrind xtrace libxcb-damage0-dev libxcb-xtest0-dev libxcb-shm0-dev dbus-daemon dbus-bin
-cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$source" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
 cmake --build "$build" --target zok zokbaseline zoklabel zokfloor zokwatch zoksysvshm >/dev/null
 zok=$build/zok
 baseline=$build/bench/zokbaseline

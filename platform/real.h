@@ -24,7 +24,7 @@ namespace zok {
 
 // Before QApplication exists: a Wayland session runs the program through XWayland, since
 // only X lets a window place itself in a corner of the desktop; repaints go without
-// shared memory.
+// shared memory unless the user asks for it (QT_XCB_NO_MITSHM=0).
 void preferX11Backend();
 
 // Before QApplication exists, after preferX11Backend: whether the X display that Qt is to use

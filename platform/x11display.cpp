@@ -11,9 +11,12 @@ void preferX11Backend()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
     // Windows this small are sent faster in the request itself than through shared memory,
-    // which costs a round trip to the server before every repaint.
+    // which costs a round trip to the server before every repaint. Qt turns shared memory off
+    // for any value, 0 too: a user's own 0 asks for it, and so the variable goes.
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
         qputenv("QT_XCB_NO_MITSHM", "1");
+    else if (qgetenv("QT_XCB_NO_MITSHM") == "0")
+        qunsetenv("QT_XCB_NO_MITSHM");
 }
 
 // Qt's X11 back end aborts when it finds no display, with a message about plugins that does

@@ -3,9 +3,11 @@
 # line (the benchmark names its own; a path to a .deb file installs that file, again if it is
 # installed already). Does nothing when they are all present. Runs as root, or as a user
 # through sudo; waits while another program holds the package manager's lock.
-# Usage: install-deps.sh [--build] [PACKAGE|./FILE.deb...]
-#   (default)  what building, running and testing zok need
-#   --build    only what building zok, making its package and running it need
+# Usage: install-deps.sh [--build [--virtual-display]] [PACKAGE|./FILE.deb...]
+#   (default)          what building, running and testing zok need
+#   --build            only what building zok, making its package and running it need
+#   --virtual-display  with --build: also the virtual display, window manager, panel and
+#                      screenshot tools that scripts/run.sh starts where there is no display
 set -euo pipefail
 
 build_packages=(
@@ -13,9 +15,13 @@ build_packages=(
     qt6-base-dev qt6-base-dev-tools libxcb1-dev libxcb-randr0-dev libxcb-xinerama0-dev
     libcanberra-dev libcanberra-pulse sound-theme-freedesktop fonts-ipafont-gothic
 )
+# The default session of scripts/session.sh, and the tools that wait for zok's window and
+# photograph it.
+display_packages=(xvfb openbox tint2 x11-utils xdotool imagemagick)
 test_packages=(
+    "${display_packages[@]}"
     libgtest-dev libgmock-dev
-    xvfb xauth openbox tint2 xdotool x11-utils imagemagick faketime tzdata xclip
+    xauth faketime tzdata xclip
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils weston xwayland i3-wm mutter sway wtype
     dbus at-spi2-core python3-pyatspi
     desktop-file-utils appstream lintian man-db
@@ -28,6 +34,10 @@ packages=("${build_packages[@]}" "${test_packages[@]}")
 if [ "${1:-}" = --build ]; then
     packages=("${build_packages[@]}")
     shift
+    if [ "${1:-}" = --virtual-display ]; then
+        packages+=("${display_packages[@]}")
+        shift
+    fi
 fi
 
 missing=()
@@ -47,12 +57,17 @@ fi
 # How long to wait for another program (an update, a software centre) to let go of apt.
 lock_wait=900
 
+# apt-get update's messages, in a file of this run's own: a fixed name in the shared
+# temporary folder could belong to another user, or be planted by one.
+update_log=$(mktemp "${TMPDIR:-/tmp}/zok-apt-update.XXXXXX")
+trap 'rm -f "$update_log"' EXIT
+
 # The package lists' lock is not covered by dpkg's lock timeout: wait for it here.
 update_lists() {
     local waited=0
-    until "${as_root[@]}" apt-get update -q 2>"${TMPDIR:-/tmp}/zok-apt-update.log"; do
-        if ! grep -q 'Could not get lock' "${TMPDIR:-/tmp}/zok-apt-update.log" || [ "$waited" -ge "$lock_wait" ]; then
-            cat "${TMPDIR:-/tmp}/zok-apt-update.log" >&2
+    until "${as_root[@]}" apt-get update -q 2>"$update_log"; do
+        if ! grep -q 'Could not get lock' "$update_log" || [ "$waited" -ge "$lock_wait" ]; then
+            cat "$update_log" >&2
             exit 1
         fi
         echo "Waiting for another program to release the package lists..."

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds zok and starts it.
+# Sets up a fresh Debian machine with what building and running zok need, builds the program
+# alone (no tests) and starts it.
 # Without a display it starts a virtual one (the session of scripts/session.sh), saves a
 # screenshot of what zok shows and keeps running until zok ends or Ctrl-C.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    scripts/install-deps.sh --build
+    scripts/build.sh --program
     exec build/zok
 fi
+scripts/install-deps.sh --build --virtual-display
+scripts/build.sh --program
 
 session=$PWD/build/run-session.env
 zok=""

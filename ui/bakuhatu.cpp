@@ -20,7 +20,7 @@ constexpr int keyboardHoldMilliseconds = 3000;
 
 } // namespace
 
-Bakuhatu::Bakuhatu(Platform& platform)
+Bakuhatu::Bakuhatu(Platform& platform, const QString& helpFile)
     : QDialog(nullptr)
     , platform_(platform)
 {
@@ -34,6 +34,8 @@ Bakuhatu::Bakuhatu(Platform& platform)
     image1->setPixmap(explosionPicture());
     image1->setGeometry(twips.rect(120, 120, 480, 480));
     image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A picture alone says nothing to a screen reader.
+    image1->setAccessibleName(QStringLiteral("爆発の絵"));
 
     QLabel* label1 = addLabel(this, "Label1", QStringLiteral("爆発しました"), twips.rect(600, 240, 1215, 375));
     label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -42,6 +44,8 @@ Bakuhatu::Bakuhatu(Platform& platform)
                                       QStringLiteral("終了"));
     command1->setDefault(true);
     connect(command1, &QPushButton::clicked, this, &QWidget::close);
+    // The help has no topic of this window.
+    addHelpKey(this, [&platform, helpFile] { platform.help.showContents(helpFile); });
 
     keyboardHeld_ = new QTimer(this);
     keyboardHeld_->setObjectName(QStringLiteral("keyboardHeld"));

@@ -14,7 +14,7 @@ struct Platform;
 class Bakuhatu final : public QDialog {
     Q_OBJECT
 public:
-    explicit Bakuhatu(Platform& platform);
+    Bakuhatu(Platform& platform, const QString& helpFile);
 
     // Centred, with its frame, on the work area as it is now: monitors and panels may have
     // changed since the count began.

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace zok {
 
@@ -48,6 +49,12 @@ void setTipAndPointer(QWidget* control, const QString& tip, Pointer pointer)
 {
     control->setToolTip(tip);
     control->setCursor(pointerCursor(pointer));
+}
+
+void addHelpKey(QWidget* window, std::function<void()> openHelp)
+{
+    auto* key = new QShortcut(QKeySequence(Qt::Key_F1), window);
+    QObject::connect(key, &QShortcut::activated, window, std::move(openHelp));
 }
 
 } // namespace zok

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -37,5 +38,9 @@ TimeRow* addTimeRow(QWidget* parent, const QString& caption, const char* name, c
 
 // The tooltip and the mouse pointer of a control.
 void setTipAndPointer(QWidget* control, const QString& tip, Pointer pointer);
+
+// F1, as in other desktop programs, runs openHelp while the window has the keyboard: the help
+// at the window's own topic, or at its contents where it has none.
+void addHelpKey(QWidget* window, std::function<void()> openHelp);
 
 } // namespace zok

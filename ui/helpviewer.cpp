@@ -1,6 +1,7 @@
 #include "ui/helpviewer.h"
 
 #include "display/pictures.h"
+#include "ui/controls.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -68,6 +69,8 @@ void HelpViewer::build()
         if (!helpFile_.isEmpty())
             open(helpFile_, QStringLiteral("contents"));
     });
+    // F1 in the help itself goes to its contents.
+    addHelpKey(window_, [contents] { contents->click(); });
     // Links and back move the browser on their own; the title follows them.
     QObject::connect(browser_, &QTextBrowser::sourceChanged, window_,
                      [this](const QUrl& url) { nameTopic(url.fragment()); });

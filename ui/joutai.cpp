@@ -61,6 +61,7 @@ void Joutai::buildControls()
     QPushButton* command1 = addButton(this, "Command1", QStringLiteral("ヘルプ(&H)"), twips.rect(2400, 720, 915, 345),
                                       QStringLiteral("この画面のヘルプを表示"));
     connect(command1, &QPushButton::clicked, this, &Joutai::showHelp);
+    addHelpKey(this, [this] { showHelp(); });
 }
 
 void Joutai::drawDetonationTime()

@@ -115,6 +115,7 @@ void Kankyo::buildButtons(const Twips& twips)
     connect(command2, &QPushButton::clicked, this, &QDialog::reject);
     QPushButton* command3 = button("Command3", 1320, QStringLiteral("ヘルプ(&H)"), QStringLiteral("この画面のヘルプを表示"));
     connect(command3, &QPushButton::clicked, this, &Kankyo::showHelp);
+    addHelpKey(this, [this] { showHelp(); });
 }
 
 void Kankyo::save()

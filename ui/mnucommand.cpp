@@ -118,7 +118,7 @@ void MnuCommand::buildHelpItems()
     connect(addMenuItem(help2, "MnuMokuji2", QStringLiteral("目次(&M)")), &QAction::triggered, this,
             &MnuCommand::showHelpContents);
     connect(addMenuItem(help2, "MnuTokeihelp", QStringLiteral("この画面のヘルプ(&H)")), &QAction::triggered, this,
-            [this] { platform_.help.showTopic(sengen_.files.helpFile, counterHelpTopic); });
+            &MnuCommand::showCounterHelp);
 }
 
 void MnuCommand::markFromSettings()
@@ -144,6 +144,11 @@ void MnuCommand::serveCounter(QWidget* counterWindow, CounterPlacement& counter)
 void MnuCommand::showHelpContents()
 {
     platform_.help.showContents(sengen_.files.helpFile);
+}
+
+void MnuCommand::showCounterHelp()
+{
+    platform_.help.showTopic(sengen_.files.helpFile, counterHelpTopic);
 }
 
 void MnuCommand::cornerCommand(Corner corner)

@@ -49,6 +49,8 @@ public:
     void serveCounter(QWidget* counterWindow, CounterPlacement& counter);
 
     void showHelpContents();
+    // The help at the counter's topic, also for F1 on the counter.
+    void showCounterHelp();
 
     bool statusWindowOpen() const override;
     void refreshStatusWindow(Band band, Hms nokori, Hms lasttime) override;

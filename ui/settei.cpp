@@ -172,8 +172,10 @@ void Settei::buildMenus()
     QMenu* help = named(menuBar()->addMenu(QStringLiteral("ヘルプ(&H)")), "MnuHelp");
     connect(addMenuItem(help, "MnuMokuji", QStringLiteral("目次(&M)")), &QAction::triggered, mnuCommand_,
             &MnuCommand::showHelpContents);
-    connect(addMenuItem(help, "MnuSetteihelp", QStringLiteral("この画面のヘルプ(&H)")), &QAction::triggered, this,
+    QAction* setteiHelp = addMenuItem(help, "MnuSetteihelp", QStringLiteral("この画面のヘルプ(&H)"));
+    connect(setteiHelp, &QAction::triggered, this,
             [this] { platform_.help.showTopic(sengen_.files.helpFile, setteiHelpTopic); });
+    addHelpKey(this, [setteiHelp] { setteiHelp->trigger(); });
     addNamedSeparator(help, "haifun4");
     connect(addMenuItem(help, "MnuVer", QStringLiteral("バージョン情報(&A)...")), &QAction::triggered, this,
             &Settei::openAbout);
@@ -270,7 +272,7 @@ void Settei::openPreferences()
 
 void Settei::openAbout()
 {
-    Ver ver(platform_, this);
+    Ver ver(platform_, sengen_.files.helpFile, this);
     ver.exec();
 }
 

@@ -76,6 +76,7 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
     platform.desktop.keepOutOfTaskbar(this);
     menu.serveCounter(this, *this);
     connect(&menu, &QMenu::aboutToHide, this, &Tokei::giveFocusBack);
+    addHelpKey(this, [&menu] { menu.showCounterHelp(); });
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
@@ -92,7 +93,7 @@ Tokei::Tokei(Sengen& sengen, Platform& platform, Hms duration, MnuCommand& menu)
         setAlwaysOnTop(true);
     platform.desktop.onWorkAreaChange([this] { followWorkArea(); });
     // Built now, so that zero finds it ready to show.
-    explosion_ = std::make_unique<Bakuhatu>(platform);
+    explosion_ = std::make_unique<Bakuhatu>(platform, sengen.files.helpFile);
 }
 
 Tokei::~Tokei()

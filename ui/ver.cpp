@@ -43,7 +43,7 @@ QLabel* addPicture(QWidget* window, const char* name, const QRect& place, const 
 
 } // namespace
 
-Ver::Ver(Platform& platform, QWidget* parent)
+Ver::Ver(Platform& platform, const QString& helpFile, QWidget* parent)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("ver"));
@@ -65,6 +65,8 @@ Ver::Ver(Platform& platform, QWidget* parent)
                           QStringLiteral("コンボボックスの内容をクリップボードへコピー"));
     command2_->setEnabled(false);
     connect(command2_, &QPushButton::clicked, this, &Ver::copyContact);
+    // The help has no topic of this window.
+    addHelpKey(this, [&platform, helpFile] { platform.help.showContents(helpFile); });
 
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));

@@ -20,7 +20,7 @@ struct Platform;
 class Ver final : public QDialog {
     Q_OBJECT
 public:
-    Ver(Platform& platform, QWidget* parent);
+    Ver(Platform& platform, const QString& helpFile, QWidget* parent);
 
     // Timer1 (50 ms): draws the version the tag names, then counts the tag up by 7.
     void timer1Tick();

@@ -1,6 +1,7 @@
 #include "support/fakes.h"
 #include "ui/bakuhatu.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -19,7 +20,7 @@ using test::FakePlatform;
 class ExplosionTest : public ::testing::Test {
 public:
     FakePlatform fake;
-    Bakuhatu bakuhatu{fake.platform};
+    Bakuhatu bakuhatu{fake.platform, QString()};
 
     void SetUp() override
     {
@@ -40,6 +41,11 @@ TEST_F(ExplosionTest, LayoutAndTopmostAtLoad)
     auto* image1 = bakuhatu.findChild<QLabel*>(QStringLiteral("Image1"));
     EXPECT_EQ(image1->geometry(), QRect(8, 8, 32, 32));
     EXPECT_EQ(image1->pixmap().size(), QSize(32, 32));
+    // A screen reader names the picture.
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(image1);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->role(), QAccessible::Graphic);
+    EXPECT_EQ(picture->text(QAccessible::Name), "爆発の絵");
     auto* label1 = bakuhatu.findChild<QLabel*>(QStringLiteral("Label1"));
     EXPECT_EQ(label1->text(), "爆発しました");
     EXPECT_EQ(label1->geometry(), QRect(40, 16, 81, 25));

@@ -35,9 +35,9 @@ TEST(Centring, EachWindowFrameIsCentredOnTheWorkAreaWhenShown)
     const std::pair<const char*, std::function<std::unique_ptr<QWidget>()>> windows[] = {
         {"settei", [&] { return std::make_unique<Settei>(sengen, fake.platform); }},
         {"kankyo", [&] { return std::make_unique<Kankyo>(sengen, fake.platform, &settei); }},
-        {"ver", [&] { return std::make_unique<Ver>(fake.platform, &settei); }},
+        {"ver", [&] { return std::make_unique<Ver>(fake.platform, QString(), &settei); }},
         {"joutai", [&] { return std::make_unique<Joutai>(sengen, fake.platform); }},
-        {"bakuhatu", [&] { return std::make_unique<Bakuhatu>(fake.platform); }},
+        {"bakuhatu", [&] { return std::make_unique<Bakuhatu>(fake.platform, QString()); }},
     };
     for (const auto& [name, make] : windows) {
         SCOPED_TRACE(name);

@@ -82,7 +82,7 @@ protected:
 
 TEST_F(VerTest, OpensAtZeroWithNothingChosen)
 {
-    Ver ver(fake.platform, nullptr);
+    Ver ver(fake.platform, QString(), nullptr);
     EXPECT_EQ(ver.windowTitle(), QStringLiteral("zokのバージョン情報"));
     EXPECT_EQ(ver.size(), QSize(312, 97));
     EXPECT_EQ(versionShown(ver), QStringLiteral("0.00"));
@@ -101,7 +101,7 @@ TEST_F(VerTest, OpensAtZeroWithNothingChosen)
 
 TEST_F(VerTest, EachTickDrawsTheNextVersionAndTheFourteenthDrawsOnePointZeroZero)
 {
-    Ver ver(fake.platform, nullptr);
+    Ver ver(fake.platform, QString(), nullptr);
     const QStringList expected{"0.00", "0.07", "0.14", "0.21", "0.28", "0.35", "0.42",
                                "0.49", "0.56", "0.63", "0.70", "0.77", "0.84", "1.00"};
     for (int tick = 0; tick < expected.size(); ++tick) {
@@ -119,7 +119,7 @@ TEST_F(VerTest, EachTickDrawsTheNextVersionAndTheFourteenthDrawsOnePointZeroZero
 
 TEST_F(VerTest, LogoShowsTheFirstPoseThenAlternates)
 {
-    Ver ver(fake.platform, nullptr);
+    Ver ver(fake.platform, QString(), nullptr);
     const QImage pose1 = logoPicture(1).toImage();
     const QImage pose2 = logoPicture(2).toImage();
     ASSERT_NE(pose1, pose2);
@@ -135,7 +135,7 @@ TEST_F(VerTest, EveryOpeningPaintsTheWholeCountAndNever091)
 {
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE(opening);
-        Ver ver(fake.platform, nullptr);
+        Ver ver(fake.platform, QString(), nullptr);
         PaintLog log(ver);
         bool logoShown = false;
         QTimer::singleShot(0, &ver, [&] {
@@ -154,7 +154,7 @@ TEST_F(VerTest, EveryOpeningPaintsTheWholeCountAndNever091)
 
 TEST_F(VerTest, ClosingDuringTheCountStopsIt)
 {
-    Ver ver(fake.platform, nullptr);
+    Ver ver(fake.platform, QString(), nullptr);
     ver.show();
     ASSERT_TRUE(waitFor([&] { return versionShown(ver) == QStringLiteral("0.14"); }));
     ver.close();
@@ -180,7 +180,7 @@ TEST_F(VerTest, OkEnterEscAndTheCloseBoxCloseIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        Ver ver(fake.platform, nullptr);
+        Ver ver(fake.platform, QString(), nullptr);
         ver.show();
         c.close(ver);
         EXPECT_FALSE(ver.isVisible());
@@ -190,7 +190,7 @@ TEST_F(VerTest, OkEnterEscAndTheCloseBoxCloseIt)
 
 TEST_F(VerTest, CopyPutsExactlyTheShownContactOnTheClipboard)
 {
-    Ver ver(fake.platform, nullptr);
+    Ver ver(fake.platform, QString(), nullptr);
     ver.show();
     auto* combo1 = control<QComboBox>(ver, "Combo1");
     auto* label3 = control<QLabel>(ver, "Label3");
@@ -209,7 +209,7 @@ TEST_F(VerTest, CopyPutsExactlyTheShownContactOnTheClipboard)
 
 TEST_F(VerTest, ControlsCarryTheirTooltipsAndPointers)
 {
-    Ver ver(fake.platform, nullptr);
+    Ver ver(fake.platform, QString(), nullptr);
     test::expectControlLooks(ver, {
                                       {"Image1", "\"zok\"は \"Zokkelmorn\"の略です ", Pointer::tips},
                                       {"Image2", "QUMELOはいつもあなたのそばにいます", Pointer::tips},
@@ -223,7 +223,7 @@ TEST_F(VerTest, ControlsCarryTheirTooltipsAndPointers)
 TEST_F(VerTest, BoldLabelsFallBackToAnInstalledJapaneseFont)
 {
     registerFontSubstitutions();
-    Ver ver(fake.platform, nullptr);
+    Ver ver(fake.platform, QString(), nullptr);
     for (const char* name : {"Label1", "Label2"}) {
         SCOPED_TRACE(name);
         const QFontInfo info(control<QLabel>(ver, name)->font());
@@ -236,7 +236,7 @@ TEST_F(VerTest, BoldLabelsFallBackToAnInstalledJapaneseFont)
 
 TEST_F(VerTest, NoCaptionIsCut)
 {
-    Ver ver(fake.platform, nullptr);
+    Ver ver(fake.platform, QString(), nullptr);
     test::expectNoCaptionCut(ver);
 }
 
