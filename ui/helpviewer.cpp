@@ -32,7 +32,10 @@ protected:
 
 } // namespace
 
-HelpViewer::HelpViewer() = default;
+HelpViewer::HelpViewer(Desktop& desktop)
+    : desktop_(desktop)
+{
+}
 
 HelpViewer::~HelpViewer()
 {
@@ -80,6 +83,8 @@ void HelpViewer::build()
     layout->addLayout(buttons);
     layout->addWidget(browser_);
     window_->resize(560, 480);
+    // Where the window manager would put it, it may reach under a panel.
+    desktop_.centre(window_);
 }
 
 namespace {

@@ -70,6 +70,7 @@ public:
         window->raise();
         if (!keyboardForAll)
             return false;
+        setTakesFocus(window, true);
         window->activateWindow();
         return true;
     }
