@@ -58,7 +58,7 @@ int main(int argc, char* argv[])
     zok::SystemClock clock;
     zok::QtDesktop desktop;
     zok::MessageBoxes dialogs(desktop, zok::programIcon());
-    zok::HelpViewer help;
+    zok::HelpViewer help(desktop);
     zok::SelectionInstance instance;
     zok::EventLoopEnd end;
     zok::Platform platform{clock, desktop, dialogs, help, instance, end};

@@ -73,17 +73,23 @@ bool settingsFolderUsable(const QString& configHome, const QString& dataFile, Di
 }
 
 // The running copy answers a refused start by bringing its visible windows forward with the
-// focus, the counter too, which takes none by itself: the user asked for the program. A window
-// that the desktop gives no keyboard opens its menu instead, as the Menu key would: a menu
-// takes the keyboard itself where the compositor lets it (sway), and the pointer everywhere.
+// focus, the counter too, which takes none by itself: the user asked for the program from the
+// keyboard, so the focus shows, as after a Tab (the counter's focus mark). A window that the
+// desktop gives no keyboard opens its menu instead, as the Menu key would: a menu takes the
+// keyboard itself where the compositor lets it (sway), and the pointer everywhere.
 void comeForward(Desktop& desktop)
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && !desktop.bringForward(window)) {
-            const QPoint middle = window->rect().center();
-            QCoreApplication::postEvent(
-                window, new QContextMenuEvent(QContextMenuEvent::Keyboard, middle, window->mapToGlobal(middle)));
+        if (!window->isVisible())
+            continue;
+        if (desktop.bringForward(window)) {
+            window->setAttribute(Qt::WA_KeyboardFocusChange);
+            window->update();
+            continue;
         }
+        const QPoint middle = window->rect().center();
+        QCoreApplication::postEvent(
+            window, new QContextMenuEvent(QContextMenuEvent::Keyboard, middle, window->mapToGlobal(middle)));
     }
 }
 

@@ -5,7 +5,6 @@
 #include <QAccessibleWidget>
 #include <QPainter>
 
-#include <algorithm>
 #include <cmath>
 
 namespace zok {
@@ -15,12 +14,6 @@ namespace {
 // Twips from a time row's left edge.
 constexpr std::array<int, 6> digitOffsets{0, 210, 495, 705, 990, 1200};
 constexpr std::array<int, 2> colonOffsets{420, 915};
-
-// The largest whole scale not above the screen's, at least 1: the glyph then fits its cell.
-int glyphScale(qreal devicePixelRatio)
-{
-    return std::max(1, static_cast<int>(std::floor(devicePixelRatio + 1e-6)));
-}
 
 QString indexedName(const QString& name, int index)
 {
@@ -129,24 +122,20 @@ void Cell::paintAt(QPainter& painter, QPoint at) const
     painter.restore();
 }
 
-// On a fractional scale the cell is painted in device pixels, so that no pixel of the art is
-// lost or smeared: the glyph at a whole-number scale, centred, on solid black.
+// On a fractional scale the cell is painted in device pixels: the glyph fills the pixels that
+// its place at scale 1 covers, each of its pixels a block of whole device pixels (nearest
+// neighbour, never smoothed), and the border around it is solid black.
 void Cell::paintInDevicePixels(QPainter& painter) const
 {
     const QTransform toDevice = painter.deviceTransform();
-    const QRectF cell = toDevice.mapRect(QRectF(rect()));
     // Device pixels: the device's scale undone after whatever the painter's own transform holds
     // (a window painting its cells has moved it to each cell's place).
     painter.setWorldTransform(toDevice.inverted() * painter.worldTransform());
-    // The pixels the cell owns: Qt rounds each edge of a widget to the nearest pixel boundary on
-    // a scaled screen, so that neighbours share no pixel and leave none between them.
-    painter.fillRect(QRect(QPoint(qRound(cell.left()), qRound(cell.top())),
-                           QPoint(qRound(cell.right()) - 1, qRound(cell.bottom()) - 1)),
-                     Qt::black);
-    const int scale = glyphScale(toDevice.m11());
-    const QSize size = image_->size() * scale;
-    const QPointF topLeft = cell.center() - QPointF(size.width(), size.height()) / 2;
-    painter.drawPixmap(QRect(topLeft.toPoint(), size), Gazou::store().atScale(*image_, scale));
+    const int edge = border_ == Border::single ? 1 : 0;
+    if (edge)
+        painter.fillRect(devicePixelsOf(toDevice.mapRect(QRectF(rect()))), Qt::black);
+    const QRectF glyph = toDevice.mapRect(QRectF(rect().adjusted(edge, edge, -edge, -edge)));
+    painter.drawPixmap(devicePixelsOf(glyph).topLeft(), Gazou::store().inDevicePixels(*image_, glyph));
 }
 
 TimeRow::TimeRow(const QString& caption, const QString& name, const QPixmap& digitImage, const QPixmap& colonImage,

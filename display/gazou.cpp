@@ -3,6 +3,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace zok {
@@ -161,6 +162,24 @@ char letterOf(GlyphSet set)
     return 'g';
 }
 
+// Nearest neighbour by each device pixel's centre: the pixel takes the colour of the image's
+// pixel under its centre, so that the picture read at the centres of its own pixels is the image.
+QPixmap stretchedOver(const QPixmap& pixmap, const QRectF& device)
+{
+    const QImage image = pixmap.toImage();
+    const QRect owned = devicePixelsOf(device);
+    QImage stretched(owned.size(), QImage::Format_ARGB32);
+    const double perX = image.width() / device.width();
+    const double perY = image.height() / device.height();
+    const auto from = [](double at, int size) { return std::min(static_cast<int>(at), size - 1); };
+    for (int y = 0; y < owned.height(); ++y) {
+        const int fromY = from((owned.top() + y + 0.5 - device.top()) * perY, image.height());
+        for (int x = 0; x < owned.width(); ++x)
+            stretched.setPixel(x, y, image.pixel(from((owned.left() + x + 0.5 - device.left()) * perX, image.width()), fromY));
+    }
+    return QPixmap::fromImage(stretched);
+}
+
 } // namespace
 
 GlyphSet glyphSetOf(Band band)
@@ -268,6 +287,24 @@ const QPixmap& Gazou::atScale(const QPixmap& image, int scale) const
         kept->second = image.scaled(image.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         kept->second.setDevicePixelRatio(scale);
     }
+    return kept->second;
+}
+
+QRect devicePixelsOf(const QRectF& device)
+{
+    return {QPoint(qRound(device.left()), qRound(device.top())),
+            QPoint(qRound(device.right()) - 1, qRound(device.bottom()) - 1)};
+}
+
+// Where the image lies on the device tells which pixels' centres fall where in it: the
+// stretched picture is kept for that size and for where its edges fall between pixels.
+const QPixmap& Gazou::inDevicePixels(const QPixmap& image, const QRectF& device) const
+{
+    const double left = device.left() - std::floor(device.left());
+    const double top = device.top() - std::floor(device.top());
+    auto [kept, made] = stretched_.try_emplace({&image, device.width(), device.height(), left, top});
+    if (made)
+        kept->second = stretchedOver(image, device);
     return kept->second;
 }
 

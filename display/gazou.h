@@ -9,6 +9,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 namespace zok {
@@ -25,6 +26,11 @@ QImage unlitDigitImage();   // brack
 QImage unlitColonImage();   // tenten
 QImage decimalPointImage(); // the about window's green point: one dot at rows 15-16
 QImage haikeiImage(int index);
+
+// The device pixels that a rectangle exact in device pixels owns, as Qt gives a widget on a
+// scaled screen: those whose centres lie in it, each edge rounded to the nearest pixel
+// boundary, so that neighbours share no pixel and leave none between them.
+QRect devicePixelsOf(const QRectF& device);
 
 // What a store image is, for reading a cell back.
 struct GlyphName {
@@ -52,6 +58,11 @@ public:
     // A store image with each pixel made scale x scale, for a screen of that device pixel
     // ratio: made at first use and kept, so that a paint copies it as it stands.
     const QPixmap& atScale(const QPixmap& image, int scale) const;
+    // A store image stretched over a rectangle of a fractional scale's device, exact in device
+    // pixels, for the device pixels whose centres lie in it (devicePixelsOf): each takes the
+    // image's pixel under its centre (nearest neighbour, never smoothed). Made at first use and
+    // kept for each size and phase.
+    const QPixmap& inDevicePixels(const QPixmap& image, const QRectF& device) const;
 
 private:
     Gazou();
@@ -62,6 +73,7 @@ private:
     QPixmap brack_;
     QPixmap tenten_;
     mutable std::map<std::pair<const QPixmap*, int>, QPixmap> scaled_;
+    mutable std::map<std::tuple<const QPixmap*, double, double, double, double>, QPixmap> stretched_;
 };
 
 } // namespace zok

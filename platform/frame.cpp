@@ -13,12 +13,16 @@
 
 namespace zok {
 
+// A window larger than the area is made as large as the area holds, where it can be resized,
+// and its frame starts at the area's upper left where it cannot: its title bar stays in reach.
 QRect centredGeometry(const WorkRect& area, QSize clientSize, QMargins frame)
 {
-    const QSize frameSize = clientSize.grownBy(frame);
-    const QPoint frameTopLeft(area.left + (area.right - area.left - frameSize.width()) / 2,
-                              area.top + (area.bottom - area.top - frameSize.height()) / 2);
-    return {frameTopLeft + QPoint(frame.left(), frame.top()), clientSize};
+    const QSize areaSize(area.right - area.left, area.bottom - area.top);
+    const QSize fitting = clientSize.boundedTo(areaSize.shrunkBy(frame));
+    const QSize frameSize = fitting.grownBy(frame);
+    const QPoint frameTopLeft(area.left + std::max(0, (areaSize.width() - frameSize.width()) / 2),
+                              area.top + std::max(0, (areaSize.height() - frameSize.height()) / 2));
+    return {frameTopLeft + QPoint(frame.left(), frame.top()), fitting};
 }
 
 namespace {

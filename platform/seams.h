@@ -77,7 +77,8 @@ public:
     virtual void notify(const QString& summary, const QString& body) = 0;
 };
 
-// The client area of a window of that size whose frame, with those margins, is centred on the area.
+// The client area of a window of that size whose frame, with those margins, is centred on the
+// area: no larger than the area holds, and never above or left of it.
 QRect centredGeometry(const WorkRect& area, QSize clientSize, QMargins frame);
 
 enum class MessageIcon { warning = 48, error = 16, information = 64 };

@@ -33,7 +33,10 @@ protected:
 
 } // namespace
 
-HelpViewer::HelpViewer() = default;
+HelpViewer::HelpViewer(Desktop& desktop)
+    : desktop_(desktop)
+{
+}
 
 HelpViewer::~HelpViewer()
 {
@@ -83,6 +86,8 @@ void HelpViewer::build()
     layout->addLayout(buttons);
     layout->addWidget(browser_);
     window_->resize(560, 480);
+    // Where the window manager would put it, it may reach under a panel.
+    desktop_.centre(window_);
 }
 
 namespace {

@@ -10,10 +10,11 @@ class QWidget;
 
 namespace zok {
 
-// The program's own help window: a text browser over the HTML help, with contents and back.
+// The program's own help window: a text browser over the HTML help, with contents and back,
+// centred on the work area when it first opens, no larger than the work area holds.
 class HelpViewer final : public Help {
 public:
-    HelpViewer();
+    explicit HelpViewer(Desktop& desktop);
     ~HelpViewer() override;
     void showContents(const QString& helpFile) override;
     void showTopic(const QString& helpFile, int topic) override;
@@ -26,6 +27,7 @@ private:
     void open(const QString& helpFile, const QString& anchor);
     void nameTopic(const QString& anchor);
 
+    Desktop& desktop_;
     QString helpFile_;
 
     QPointer<QWidget> window_;

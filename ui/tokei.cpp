@@ -195,12 +195,24 @@ void Tokei::jumpAway()
 // the keyboard itself, so the focus stays where it is. An avoiding counter offers nothing.
 void Tokei::mousePressEvent(QMouseEvent* event)
 {
+    forgetKeyboardRoute();
     if (kaihi_)
         return;
     if (event->button() == Qt::RightButton)
         menu_.popup(event->globalPosition().toPoint());
     else
         takeFocus();
+}
+
+// The focus a click gives shows no mark, whichever way the counter had the focus before: the
+// mark tells of the keyboard route alone. The window manager may take the focus away and give
+// it back as the route brings the counter forward, so no change of focus forgets the route.
+void Tokei::forgetKeyboardRoute()
+{
+    if (!testAttribute(Qt::WA_KeyboardFocusChange))
+        return;
+    setAttribute(Qt::WA_KeyboardFocusChange, false);
+    pictureChanged();
 }
 
 void Tokei::takeFocus()
@@ -223,7 +235,7 @@ void Tokei::giveFocusBack()
 }
 
 // Having lost the focus, the counter takes none by itself again; its focus mark shows while it
-// has the focus.
+// has the focus that the keyboard route gave it.
 void Tokei::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange) {
@@ -301,30 +313,39 @@ void Tokei::paintEvent(QPaintEvent*)
     painter.drawPixmap(0, 0, backdrop(painter.device()->devicePixelRatio()));
     ltime_[2]->paintOn(painter);
     ltime_[3]->paintOn(painter);
-    if (isActiveWindow())
-        paintFocusMark(painter);
 }
 
-// The background, the colon, lit or not, and the first pair of digits, which turns once a
-// minute at most, as they stand now: made at first use for each state and screen scale, in
-// the screen's pixels.
+// The focus mark shows while the counter has the focus that the keyboard route gave it (a
+// second start), as focus rings show on every desktop; a click gives the focus without it.
+bool Tokei::focusMarkShown() const
+{
+    return isActiveWindow() && testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+// The background, the colon, lit or not, the first pair of digits, which turns once a minute
+// at most, and the focus mark, as they stand now: made at first use for each state and screen
+// scale, in the screen's pixels, the background stretched to them as the cells are.
 const QPixmap& Tokei::backdrop(qreal ratio)
 {
     const Cell* colon = colonLit_ ? ltenten_[0] : ltenten_[1];
-    const BackdropKey key{background_, colon->image(), ltime_[0]->image(), ltime_[1]->image(), ratio};
+    const bool marked = focusMarkShown();
+    const BackdropKey key{background_, colon->image(), ltime_[0]->image(), ltime_[1]->image(), marked, ratio};
     if (const auto kept = backdrops_.find(key); kept != backdrops_.end())
         return kept->second;
     // A handful of states occur in a minute; the next minute, a band or a scale makes new ones.
     if (backdrops_.size() >= maxBackdrops)
         backdrops_.clear();
-    QPixmap picture(size() * ratio);
+    const Gazou& gazou = Gazou::store();
+    const QPixmap& haikei = gazou.haikei(background_);
+    QPixmap picture = ratio == std::floor(ratio) ? gazou.atScale(haikei, static_cast<int>(ratio))
+                                                 : gazou.inDevicePixels(haikei, QRectF(QPointF(), QSizeF(size()) * ratio));
     picture.setDevicePixelRatio(ratio);
     QPainter painter(&picture);
-    const QPixmap& haikei = Gazou::store().haikei(background_);
-    painter.drawPixmap(0, 0, ratio == std::floor(ratio) ? Gazou::store().atScale(haikei, static_cast<int>(ratio)) : haikei);
     colon->paintOn(painter);
     ltime_[0]->paintOn(painter);
     ltime_[1]->paintOn(painter);
+    if (marked)
+        paintFocusMark(painter);
     painter.end();
     return backdrops_.emplace(key, std::move(picture)).first->second;
 }

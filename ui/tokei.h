@@ -72,8 +72,10 @@ private:
 
     void buildCells(const Twips& twips);
     void popUpAtCounter();
+    void forgetKeyboardRoute();
     void takeFocus();
     void giveFocusBack();
+    bool focusMarkShown() const;
     void paintFocusMark(QPainter& painter) const;
     void moveToCorner(Corner corner);
     void followWorkArea();
@@ -99,9 +101,9 @@ private:
     bool colonLit_ = true;
     bool repaintAsked_ = false;  // until the next paint
     std::optional<std::pair<Band, Hms>> drawn_;
-    // The background with the colon and the first pair of digits on it, by background, colon
-    // picture, the two digits' pictures and screen scale.
-    using BackdropKey = std::tuple<int, const QPixmap*, const QPixmap*, const QPixmap*, qreal>;
+    // The background with the colon, the first pair of digits and the focus mark on it, by
+    // background, colon picture, the two digits' pictures, the mark and screen scale.
+    using BackdropKey = std::tuple<int, const QPixmap*, const QPixmap*, const QPixmap*, bool, qreal>;
     std::map<BackdropKey, QPixmap> backdrops_;
     QString announcedName_;
 

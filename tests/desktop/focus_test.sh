@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The counter under each window manager: flush in its corner of the work area
-# that the desktop's panels leave, never taking the keyboard by itself (as it appears, avoids
-# and returns), brought forward with the focus by a second start; message boxes and the
-# explosion window centred by their frames, and the explosion window keeping the keyboard
-# when the dead counter is clicked.
+# The counter under each window manager: flush in its corner of the work area that the
+# desktop's panels leave, never taking the keyboard by itself (as it appears, avoids and
+# returns), brought forward with the focus and its mark by a second start, never marked by the
+# mouse; message boxes and the explosion window centred by their frames, and the explosion
+# window keeping the keyboard when the dead counter is clicked.
 . "$(dirname "$0")/lib.sh"
 
 version="zok ver.1.00"
@@ -85,6 +85,26 @@ second_start_brings_the_counter_forward() {
     assert_keyboard_with "$OTHER" "after the counter's menu closed"
 }
 
+# The mouse brings no focus mark, which only the keyboard route brings: a double-click sends the
+# counter away with no white on it, and back home a click gives it the keyboard with the
+# ground inside its edge black.
+mouse_brings_no_focus_mark() {
+    count_one_minute FALSE RD h
+    wait_geometry "$COUNTER" "$(corner_of_work_area RD) 66 30" "counter in its home corner"
+    start_other_window
+    double_click_counter
+    wait_geometry "$COUNTER" "$(corner_of_work_area RU) 66 30" "counter avoiding upwards"
+    # The next second's picture comes after every repaint that the clicks brought.
+    wait_counter_tick
+    ! window_shows_colour "$COUNTER" FFFFFF || fail "white on the avoiding counter: a focus mark"
+    xdotool mousemove 100 100
+    wait_geometry "$COUNTER" "$(corner_of_work_area RD) 66 30" "counter back home"
+    click "$COUNTER" 30 15
+    wait_active "$COUNTER"
+    wait_counter_tick
+    assert_eq 000000 "$(counter_pixel 3 3)" "the ground inside the edge after a click"
+}
+
 # A count of one minute on a clock that runs at twice the speed, with the counter always on top:
 # the explosion window comes up centred with the keyboard, keeps it when the dead counter is clicked, and Enter ends zok.
 explosion_keeps_the_keyboard() {
@@ -102,5 +122,6 @@ run_case "first start centred" first_start_centred
 run_case "counter keeps off the keyboard" counter_keeps_off_the_keyboard
 run_case "second start brings the counter forward, Shift+F10" second_start_brings_the_counter_forward shift+F10
 run_case "second start brings the counter forward, Menu key" second_start_brings_the_counter_forward Menu
+run_case "the mouse brings no focus mark" mouse_brings_no_focus_mark
 run_case "explosion window keeps the keyboard" explosion_keeps_the_keyboard
 finish_cases

@@ -2,7 +2,8 @@
 # Scaled desktops: with Qt's scale factor and with the X resource Xft.dpi, the counter sits
 # flush in the lower right corner of the work area (1024x738 device pixels above the panel),
 # and the return rule takes the work area's midlines, x 512 and y 369, in device pixels
-# too. Every place here is read in device pixels, as xwininfo gives it.
+# too; at 1.25, 1.5 and 1.75 as at 1 and 2 its picture fills it. Every place here is read in
+# device pixels, as xwininfo gives it.
 . "$(dirname "$0")/lib.sh"
 
 version="zok ver.1.00"
@@ -60,6 +61,43 @@ scaled() {
     wait_geometry "$COUNTER" "$home" "counter back home with the pointer at 515,366, above the midline"
 }
 
+# counter_at_pixel_centres SCALE: the counter as its window shows it on a screen of that scale,
+# read at the centre of each of its own 66x30 pixels, a line "X,Y #RRGGBB" each.
+counter_at_pixel_centres() {
+    import -silent -window "$COUNTER" -depth 8 txt:- | awk -v scale="$1" '
+        NR > 1 { split($1, at, /[,:]/); colour[at[1] "," at[2]] = $3 }
+        END {
+            for (y = 0; y < 30; y++)
+                for (x = 0; x < 66; x++)
+                    print x "," y, colour[int((x + 0.5) * scale) "," int((y + 0.5) * scale)]
+        }'
+}
+
+# The digits, the colon and the edge of the counter fill their places at every scale, each
+# pixel of the art a block of whole device pixels, as Qt's scale factor gives them: a count of
+# a minute on a stopped clock, read at the centres of the counter's own pixels, is the same
+# counter at scale 1, the thin edge, two yellow digits, a lit colon and two more.
+fills_its_places_at_every_scale() {
+    local scale reference shown
+    use_resources
+    set_fake_clock "2030-06-01 10:00:00"
+    for scale in 1 1.25 1.5 1.75 2; do
+        FOLDER=$(new_program_folder)
+        write_data_file "$FOLDER" "$version" load FALSE RD d
+        # shellcheck disable=SC2046
+        start_zok "$FOLDER" $(fake_clock_env) QT_SCALE_FACTOR="$scale"
+        begin_count "$(wait_window zok "$ZOK_PID")" "${one_minute[@]}"
+        within "$ZOK_WAIT" window_shows_colour "$COUNTER" FFFF00 || keys_lost "one-minute count on the counter (no yellow)"
+        shown=$(counter_at_pixel_centres "$scale")
+        if [ "$scale" = 1 ]; then
+            reference=$shown
+        elif [ "$shown" != "$reference" ]; then
+            fail "at $scale the counter's pixels differ from scale 1's: $(diff <(echo "$reference") <(echo "$shown") | grep '^>' | head -n 6 | tr '\n' ' ')"
+        fi
+        end_by_signal TERM "$ZOK_PID"
+    done
+}
+
 # Qt scales by the scale factor times Xft.dpi / 96 and reports 96 logical dpi in every
 # case, so the layout keeps 15 twips per independent pixel; the counter is 66x30 of them,
 # rounded to device pixels (82.5 up to 83). Whole device pixels cannot always meet the edge:
@@ -71,5 +109,6 @@ run_case "QT_SCALE_FACTOR=2 and Xft.dpi 120" scaled QT_SCALE_FACTOR=2 120 "165 7
 run_case "QT_SCALE_FACTOR=1.5" scaled QT_SCALE_FACTOR=1.5 "" "99 45" 1
 run_case "Xft.dpi 192" scaled "" 192 "132 60" 0
 run_case "Xft.dpi 120 without Qt's scaling" scaled QT_ENABLE_HIGHDPI_SCALING=0 120 "82 38" 0
+run_case "counter fills its places at every scale" fills_its_places_at_every_scale
 use_resources
 finish_cases

@@ -97,8 +97,20 @@ preferences_cancel_and_save() {
     assert_running "$ZOK_PID" "after saving the preferences"
 }
 
-# The dialog is modal over the settings window alone: the help window it opens at topic 13
-# goes to its contents (its title names the topic) while the dialog stays open.
+# inside_work_area WINDOW: the window's frame lies inside the work area that the window
+# manager publishes.
+inside_work_area() {
+    local x y w h left right top bottom area_x area_y area_w area_h
+    read -r x y w h < <(client_geometry "$1")
+    read -r left right top bottom < <(frame_extents "$1")
+    read -r area_x area_y area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/^.*= //; s/,//g')
+    [ $((x - left)) -ge "$area_x" ] && [ $((y - top)) -ge "$area_y" ] &&
+        [ $((x + w + right)) -le $((area_x + area_w)) ] && [ $((y + h + bottom)) -le $((area_y + area_h)) ]
+}
+
+# The dialog is modal over the settings window alone: the help window it opens at topic 13,
+# inside the work area (none of it under the panel), goes to its contents (its title names
+# the topic) while the dialog stays open.
 preferences_help_changes_its_topic_while_open() {
     local kankyo help
     start_loaded FALSE LU n
@@ -106,6 +118,7 @@ preferences_help_changes_its_topic_while_open() {
     kankyo=$(wait_window 環境設定 "$ZOK_PID")
     click "$kankyo" 304 100  # Command3; its access key H is also 縦に回避's
     help=$(wait_window "zok ヘルプ - 環境設定" "$ZOK_PID")
+    wait_until "help window inside the work area (frame at $(client_geometry "$help"))" inside_work_area "$help"
     press "$help" alt+c
     wait_window "zok ヘルプ - 目次" "$ZOK_PID" > /dev/null
     xwininfo -id "$kankyo" | grep -q 'Map State: IsViewable' || fail "the preferences dialog closed"

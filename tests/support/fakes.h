@@ -71,6 +71,7 @@ public:
         window->raise();
         if (!keyboardForAll)
             return false;
+        setTakesFocus(window, true);
         window->activateWindow();
         return true;
     }

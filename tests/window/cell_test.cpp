@@ -1,5 +1,6 @@
 #include "display/cell.h"
 #include "support/rows.h"
+#include "support/scaled.h"
 
 #include "display/twips.h"
 
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 
 namespace zok {
 namespace {
@@ -58,78 +58,26 @@ TEST(Cell, PaintsTheStoreImageInsideItsBorder)
     }
 }
 
-// Where the glyph's pixels, each scaled to a square of scale x scale, match the image exactly;
-// none when nowhere inside the area.
-std::optional<QPoint> findScaledGlyph(const QImage& image, const QImage& glyph, int scale, const QRect& area)
-{
-    const auto matchesAt = [&](QPoint at) {
-        for (int y = 0; y < glyph.height() * scale; ++y) {
-            for (int x = 0; x < glyph.width() * scale; ++x) {
-                if (image.pixel(at + QPoint(x, y)) != glyph.pixel(x / scale, y / scale))
-                    return false;
-            }
-        }
-        return true;
-    };
-    for (int y = area.top(); y + glyph.height() * scale <= area.bottom() + 1; ++y) {
-        for (int x = area.left(); x + glyph.width() * scale <= area.right() + 1; ++x) {
-            if (matchesAt({x, y}))
-                return QPoint(x, y);
-        }
-    }
-    return std::nullopt;
-}
-
-// A time row rendered at a scaled screen's device pixel ratio: every glyph pixel becomes an
-// equal square of its colour (the ratio's whole part wide), centred in its cell, with at least
-// one scaled pixel of black around it; wherever the row shows no glyph it is black, so no line
-// of the window's colour shows inside a border or between cells.
+// A time row on a scaled screen: each digit and colon fills its cell as at scale 1, each pixel
+// of the art a block of whole device pixels, read back at the centres of the row's own pixels
+// as the row at scale 1 reads, its borders included; no pixel shows a blend of the glyph's
+// colours or the window beneath, so no light line shows inside a border or between cells.
 class RowAtScale : public ::testing::TestWithParam<qreal> {};
 
-TEST_P(RowAtScale, GlyphsStayWholeAndBordersSolid)
+TEST_P(RowAtScale, GlyphsFillTheirCellsWithHardEdges)
 {
     const qreal ratio = GetParam();
-    const int scale = static_cast<int>(ratio);
     TimeRow row(QStringLiteral("残り時間"), QStringLiteral("nokori"), store().brack(), store().tenten(), Twips(15, 15),
                 nullptr);
     DrawHmsRow(GlyphSet::y, 12, 34, 57, row);
-    QImage image((QSizeF(row.size()) * ratio).toSize() + QSize(1, 1), QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::magenta);
-    row.render(&image);
-    image.setDevicePixelRatio(1);
+    const QImage atOne = test::renderedAt(row, 1);
+    const QImage scaled = test::renderedAt(row, ratio);
 
-    QImage glyphPixels(image.size(), QImage::Format_Mono);
-    glyphPixels.fill(0);
-    for (const Cell* cell : row.findChildren<Cell*>()) {
-        SCOPED_TRACE(cell->objectName().toStdString());
-        const QRectF exact(QPointF(cell->pos()) * ratio, QSizeF(cell->size()) * ratio);
-        const QRect whole(QPoint(std::ceil(exact.left()), std::ceil(exact.top())),
-                          QPoint(std::floor(exact.right()) - 1, std::floor(exact.bottom()) - 1));
-        const QImage glyph = cell->image()->toImage().convertToFormat(QImage::Format_RGB32);
-        const std::optional<QPoint> at = findScaledGlyph(image, glyph, scale, whole);
-        ASSERT_TRUE(at.has_value());
-        const QRectF placed(*at, glyph.size() * scale);
-        const qreal margins[] = {placed.left() - exact.left(), exact.right() - placed.right(),
-                                 placed.top() - exact.top(), exact.bottom() - placed.bottom()};
-        EXPECT_LE(std::abs(margins[0] - margins[1]), 1.0);
-        EXPECT_LE(std::abs(margins[2] - margins[3]), 1.0);
-        for (const qreal margin : margins)
-            EXPECT_GE(margin, ratio - 0.5);
-        for (int y = 0; y < placed.height(); ++y) {
-            for (int x = 0; x < placed.width(); ++x)
-                glyphPixels.setPixel(*at + QPoint(x, y), 1);
-        }
-    }
+    EXPECT_EQ(test::atPixelCentres(scaled, row.size(), ratio), atOne);
+
     const QSize wholeRow(std::floor(row.width() * ratio), std::floor(row.height() * ratio));
-    int otherPixels = 0;
-    for (int y = 0; y < wholeRow.height(); ++y) {
-        for (int x = 0; x < wholeRow.width(); ++x) {
-            if (!glyphPixels.pixelIndex(x, y) && image.pixel(x, y) != 0xFF000000u)
-                ++otherPixels;
-        }
-    }
-    EXPECT_EQ(otherPixels, 0);
+    EXPECT_EQ(test::coloursBesides(scaled.copy(QRect(QPoint(), wholeRow)), {0xFF000000, 0xFF808080, 0xFFFFFF00}),
+              QStringList());
 }
 
 // A window that paints a row's cells itself with its own painter, as the counter paints its
@@ -168,26 +116,16 @@ private:
     bool paintsCells_;
 };
 
-QImage renderedAt(QWidget& window, qreal ratio)
-{
-    QImage image((QSizeF(window.size()) * ratio).toSize(), QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    window.render(&image);
-    image.setDevicePixelRatio(1);
-    return image;
-}
-
 // On a whole or a fractional scale, a window that paints the cells shows every pixel that the
 // cells themselves show: none moved, no edge column lost or gained between them or around them.
 TEST_P(RowAtScale, PaintedByItsWindowLooksAsPaintedByItsCells)
 {
     RowWindow paintedByCells(false);
     RowWindow paintedByWindow(true);
-    EXPECT_EQ(renderedAt(paintedByWindow, GetParam()), renderedAt(paintedByCells, GetParam()));
+    EXPECT_EQ(test::renderedAt(paintedByWindow, GetParam(), Qt::white), test::renderedAt(paintedByCells, GetParam(), Qt::white));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cell, RowAtScale, ::testing::Values(1.0, 1.25, 1.5, 2.0));
+INSTANTIATE_TEST_SUITE_P(Cell, RowAtScale, ::testing::ValuesIn(test::screenScales));
 
 TEST(DrawPair, DrawsTensAndUnitsWithLeadingZero)
 {

@@ -183,7 +183,7 @@ void clickThroughWindow(QWidget* control)
 // opens at topic 13 goes to its contents while the dialog is still open.
 TEST_F(CommandsTest, PreferencesHelpChangesItsTopicWhileTheDialogIsOpen)
 {
-    HelpViewer viewer;
+    HelpViewer viewer(fake.desktop);
     Platform platform{fake.clock, fake.desktop, fake.dialogs, viewer, fake.instance, fake.end};
     sengen.files.helpFile = QStringLiteral(ZOK_SOURCE_DIR "/help/zok.html");
     Settei window(sengen, platform);

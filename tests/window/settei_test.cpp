@@ -386,7 +386,8 @@ TEST_F(SetteiTest, ActivationReMarksFromTheSettings)
 
 TEST(HelpViewerTest, OpensAtTheTopicAndReportsAMissingFile)
 {
-    HelpViewer viewer;
+    test::FakeDesktop desktop;
+    HelpViewer viewer(desktop);
     viewer.showTopic(QStringLiteral(ZOK_SOURCE_DIR "/help/zok.html"), 12);
     auto* browser = viewer.window()->findChild<QTextBrowser*>(QStringLiteral("helpbrowser"));
     EXPECT_EQ(browser->source().fragment(), QStringLiteral("topic12"));
@@ -410,7 +411,8 @@ TEST(HelpViewerTest, OpensAtTheTopicAndReportsAMissingFile)
 // Esc closes the help window wherever its focus is, and the next topic opens it again.
 TEST(HelpViewerTest, EscClosesTheWindow)
 {
-    HelpViewer viewer;
+    test::FakeDesktop desktop;
+    HelpViewer viewer(desktop);
     const QString helpFile = QStringLiteral(ZOK_SOURCE_DIR "/help/zok.html");
     for (const char* focus : {"helpbrowser", "helpcontents"}) {
         viewer.showTopic(helpFile, 12);
@@ -420,6 +422,34 @@ TEST(HelpViewerTest, EscClosesTheWindow)
         target->setFocus();
         QTest::keyClick(target, Qt::Key_Escape);
         EXPECT_FALSE(window->isVisible()) << focus;
+    }
+}
+
+// The help window opens centred on the work area, its frame inside it, made smaller where the
+// work area is too small for it: a short screen with a panel on top, a narrow one, one whose
+// work area starts beside a panel on the left.
+TEST(HelpViewerTest, OpensInsideTheWorkArea)
+{
+    struct Case {
+        const char* name;
+        WorkRect area;
+        QRect frame;  // the window's frame, as it comes to stand
+    };
+    const Case cases[] = {
+        {"plenty of room", {0, 0, 1024, 738}, {228, 115, 568, 508}},
+        {"short, below a top bar", {0, 32, 1024, 432}, {228, 32, 568, 400}},
+        {"narrow", {0, 0, 500, 738}, {0, 115, 500, 508}},
+        {"beside a panel on the left", {60, 0, 1024, 738}, {258, 115, 568, 508}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::FakeDesktop desktop;
+        desktop.area = c.area;
+        desktop.frame = QMargins(4, 24, 4, 4);
+        HelpViewer viewer(desktop);
+        viewer.showContents(QStringLiteral(ZOK_SOURCE_DIR "/help/zok.html"));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(viewer.window()));
+        EXPECT_EQ(viewer.window()->geometry().marginsAdded(desktop.frame), c.frame);
     }
 }
 

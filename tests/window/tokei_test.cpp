@@ -1,8 +1,11 @@
+#include "app/files.h"
 #include "app/sengen.h"
+#include "app/start.h"
 #include "display/cell.h"
 #include "support/corners.h"
 #include "support/count.h"
 #include "support/rows.h"
+#include "support/scaled.h"
 #include "ui/settei.h"
 #include "ui/tokei.h"
 
@@ -587,15 +590,21 @@ TEST_F(CounterTest, RightPressWhileAvoidingShowsNoMenu)
     EXPECT_FALSE(menu().isVisible());
 }
 
-// The counter takes no focus by itself; a click at home gives it the focus and its mark, and
-// the focus goes back as the menu closes or the counter jumps away, after which it again takes
-// none by itself.
+bool focusMarkShown(Tokei& tokei)
+{
+    return tokei.grab().toImage().pixel(3, 3) == qRgb(255, 255, 255);
+}
+
+bool takesNoFocusByItself(Tokei& tokei)
+{
+    return tokei.windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
+// The counter takes no focus by itself; a click at home gives it the focus, without the mark
+// that only the keyboard brings, and the focus goes back as the menu closes or the counter
+// jumps away, after which it again takes none by itself.
 TEST_F(CounterTest, FocusOnlyFromAClickAndGivenBack)
 {
-    const auto focusMarkShown = [](Tokei& tokei) { return tokei.grab().toImage().pixel(3, 3) == qRgb(255, 255, 255); };
-    const auto takesNoFocusByItself = [](Tokei& tokei) {
-        return tokei.windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
-    };
     sengen.settings = {false, LU, vertical};
     Tokei& tokei = start(0, 5, 0);
     EXPECT_NE(QApplication::activeWindow(), &tokei);
@@ -605,7 +614,7 @@ TEST_F(CounterTest, FocusOnlyFromAClickAndGivenBack)
     QTest::mouseClick(&tokei, Qt::LeftButton, {}, QPoint(10, 15));
     QTRY_COMPARE(QApplication::activeWindow(), &tokei);
     EXPECT_FALSE(takesNoFocusByItself(tokei));
-    EXPECT_TRUE(focusMarkShown(tokei));
+    EXPECT_FALSE(focusMarkShown(tokei));
     QTest::keyClick(&tokei, Qt::Key_F10, Qt::ShiftModifier);
     ASSERT_TRUE(menu().isVisible());
     menu().hide();
@@ -613,6 +622,7 @@ TEST_F(CounterTest, FocusOnlyFromAClickAndGivenBack)
 
     doubleClick(&tokei);
     EXPECT_TRUE(tokei.kaihi());
+    EXPECT_FALSE(focusMarkShown(tokei));
     EXPECT_EQ(fake.desktop.focusGivenBackBy, (std::vector<QWidget*>{&tokei, &tokei}));
 
     QWidget elsewhere;
@@ -621,6 +631,65 @@ TEST_F(CounterTest, FocusOnlyFromAClickAndGivenBack)
     QTRY_COMPARE(QApplication::activeWindow(), &elsewhere);
     EXPECT_TRUE(takesNoFocusByItself(tokei));
     EXPECT_FALSE(focusMarkShown(tokei));
+}
+
+// A second start, the keyboard route, brings the counter forward with its focus mark, on the
+// screen too; once the focus has gone elsewhere, a click gives it back without the mark.
+TEST_F(CounterTest, FocusMarkOnlyFromTheKeyboardRoute)
+{
+    QFile data(dir.filePath(QStringLiteral("zokdata.dat")));
+    ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+    data.write("zok ver.1.00\r\nload\r\nFALSE\r\nLU\r\nh\r\n");
+    data.close();
+    ASSERT_TRUE(Main(fake.platform, sengen, withTrailingSeparator(dir.path())));
+    Tokei& tokei = start(0, 5, 0);
+    QWidget elsewhere;
+    elsewhere.show();
+    const auto focusGoesElsewhere = [&] {
+        elsewhere.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &elsewhere);
+    };
+    const auto keyboardRoute = [&] {
+        fake.instance.comeForwardHandler();
+        QTRY_COMPARE(QApplication::activeWindow(), &tokei);
+    };
+    focusGoesElsewhere();
+
+    keyboardRoute();
+    EXPECT_TRUE(focusMarkShown(tokei));
+    EXPECT_EQ(onScreen(tokei).pixel(3, 3), qRgb(255, 255, 255));
+    focusGoesElsewhere();
+    EXPECT_FALSE(focusMarkShown(tokei));
+    EXPECT_NE(onScreen(tokei).pixel(3, 3), qRgb(255, 255, 255));
+
+    QTest::mouseClick(&tokei, Qt::LeftButton, {}, QPoint(10, 15));
+    QTRY_COMPARE(QApplication::activeWindow(), &tokei);
+    EXPECT_FALSE(focusMarkShown(tokei));
+    // Brought forward from the keyboard while it has the focus of a click, it shows the mark.
+    keyboardRoute();
+    EXPECT_TRUE(focusMarkShown(tokei));
+    EXPECT_EQ(onScreen(tokei).pixel(3, 3), qRgb(255, 255, 255));
+}
+
+// On every screen scale the counter's digits, colon and edge fill their places as at scale 1,
+// each pixel of the art a block of whole device pixels, never smoothed: read at the centres of
+// its own pixels, it is the counter at scale 1. Its load (05:00, the thin edge) and the next
+// second (04:59, the colon dark, the thick edge with its diagonal corners).
+TEST_F(CounterTest, FillsItsPlacesOnEveryScreenScale)
+{
+    Tokei& tokei = start(0, 5, 0);
+    for (const bool ticked : {false, true}) {
+        if (ticked)
+            tickNextSecond(tokei);
+        const QImage atOne = test::renderedAt(tokei, 1);
+        for (const qreal ratio : test::screenScales) {
+            SCOPED_TRACE(testing::Message() << counterReading(tokei).toStdString() << " at " << ratio);
+            const QImage scaled = test::renderedAt(tokei, ratio);
+            EXPECT_EQ(test::atPixelCentres(scaled, tokei.size(), ratio), atOne);
+            EXPECT_EQ(test::coloursBesides(scaled, {0xFF000000, 0xFFFFFFFF, 0xFFC0C0C0, 0xFF808080, 0xFFFFFF00}),
+                      QStringList());
+        }
+    }
 }
 
 TEST_F(CounterTest, ClosingTheCounterEndsAtOnceWithoutSaving)
