@@ -89,7 +89,8 @@ TEST_F(HelpKeyTest, F1OnTheCounterAndInItsExplosionWindow)
 // In the help window itself F1 goes to the contents.
 TEST(HelpViewerKeyTest, F1GoesToTheContents)
 {
-    HelpViewer viewer;
+    test::FakeDesktop desktop;
+    HelpViewer viewer(desktop);
     viewer.showTopic(QStringLiteral(ZOK_SOURCE_DIR "/help/zok.html"), 14);
     auto* browser = viewer.window()->findChild<QTextBrowser*>(QStringLiteral("helpbrowser"));
     ASSERT_EQ(browser->source().fragment(), QStringLiteral("topic14"));
