@@ -70,11 +70,12 @@ int main(int argc, char* argv[])
     // A kill, logging out or Ctrl-C ends the program in any state, boxes and dialogs open
     // included, after the save that closing would do: the settings window's, while it shows
     // (a count and the explosion have nothing to save). No one may be there to read a box, so
-    // a failed save goes to standard error and the status tells of it.
+    // a failed save goes to standard error; the status tells of it.
     zok::TerminationSignals termination([&] {
         terminated = true;
-        const bool saved = !(settei && settei->isVisible()) || sengen.saveDataUnattended();
-        end.now(saved ? 0 : 1);
+        if (settei && settei->isVisible())
+            sengen.saveDataUnattended();
+        end.now(0);
     });
 
     if (!zok::Main(platform, sengen, zok::AppDir()))
@@ -89,5 +90,6 @@ int main(int argc, char* argv[])
     settei->show();
     const int status = QApplication::exec();
     desktop.withdrawNotification();
-    return status;
+    // Whichever way the program ends, its status tells of settings it could not save.
+    return status == 0 && sengen.lastSaveFailed() ? 1 : status;
 }

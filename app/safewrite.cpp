@@ -175,6 +175,8 @@ QString reasonOf(int error)
         return QStringLiteral("パスの途中にフォルダではないファイルがあります");
     case EISDIR:
         return QStringLiteral("ファイルではなくフォルダです");
+    case ENAMETOOLONG:
+        return QStringLiteral("ファイル名が長すぎます");
     case ELOOP:
         return QStringLiteral("シンボリックリンクが循環しているか、多重になりすぎています");
     case EIO:

@@ -16,7 +16,8 @@ Sengen::Sengen(Dialogs& dialogs)
 std::optional<QString> Sengen::saveFailure()
 {
     SaveFailure failure;
-    if (writeDataFile(files.dataFile, settings, &failure))
+    lastSaveFailed_ = !writeDataFile(files.dataFile, settings, &failure);
+    if (!lastSaveFailed_)
         return std::nullopt;
     QString text = QStringLiteral("設定を保存できませんでした。\n%1\n%2")
                        .arg(QDir::toNativeSeparators(files.dataFile), failure.reason);
@@ -31,12 +32,10 @@ void Sengen::SaveData()
         dialogs_.message(MessageIcon::error, QStringLiteral("保存エラー"), *failure);
 }
 
-bool Sengen::saveDataUnattended()
+void Sengen::saveDataUnattended()
 {
-    const std::optional<QString> failure = saveFailure();
-    if (failure)
+    if (const std::optional<QString> failure = saveFailure())
         std::fprintf(stderr, "zok: 保存エラー: %s\n", failure->toLocal8Bit().replace('\n', ' ').constData());
-    return !failure;
 }
 
 } // namespace zok

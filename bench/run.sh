@@ -29,23 +29,32 @@
 # Start-up, zok's settings window against the label window (and the bare Qt window): start to
 # first paint (Damage), median of 9; user instructions from exec until shown and idle
 # (callgrind), median of 3; peak resident memory and PSS of the native runs above.
-# Detonation: counts of one minute started at five phases of the wall-clock second; lateness
+# Detonation: counts of one minute started at ten phases of the wall-clock second, once with
+# nothing else of the benchmark running (idle) and once beside two busy loops (busy); lateness
 # from the start of the second at which the remaining time reaches zero to the mapping of the
-# explosion window.
+# explosion window, as a watcher outside the program sees it (MapNotify).
 # Prints the tables and writes them, with the costliest functions of the count minute, to
 # RESULTS (default BUILD/bench/results.txt). Takes about eight minutes. Not a test: it asserts
 # nothing, and fails only when a figure could not be taken.
 # Usage: bash bench/run.sh [BUILD_FOLDER [RESULTS]]   (default build folder: build)
 #        bash bench/run.sh --instructions SECONDS PROGRAM... [-- BUILD_FOLDER [RESULTS]]
+#        bash bench/run.sh --detonations [BUILD_FOLDER [RESULTS]]
 # The second form takes only the user instructions of the named programs (of count, count2,
 # status, idle, qt, qtshm, label, floor) under callgrind over SECONDS, scaled to the minute, as
 # the full run does; a few minutes instead of ten, for work on one figure. The dumps are kept
-# beside RESULTS (default BUILD/bench/instructions.txt).
+# beside RESULTS (default BUILD/bench/instructions.txt). The third form takes only the
+# detonations, idle and busy, in about four minutes (default RESULTS BUILD/bench/detonations.txt).
+# With ZOK_DISPLAY=N in the environment the X sessions take the displays from :N on, one after
+# another, and the xtraces the next free ones; otherwise each takes the first free display.
 set -euo pipefail
 source=$(cd "$(dirname "$0")/.." && pwd)
 only=()
 only_seconds=""
-if [ "${1:-}" = --instructions ]; then
+only_detonations=""
+if [ "${1:-}" = --detonations ]; then
+    only_detonations=yes
+    shift
+elif [ "${1:-}" = --instructions ]; then
     only_seconds=$2
     shift 2
     while [ $# -gt 0 ] && [ "$1" != -- ]; do
@@ -58,6 +67,8 @@ fi
 build=$(realpath -m "${1:-$source/build}")
 if [ -n "$only_seconds" ]; then
     results=$(realpath -m "${2:-$build/bench/instructions.txt}")
+elif [ -n "$only_detonations" ]; then
+    results=$(realpath -m "${2:-$build/bench/detonations.txt}")
 else
     results=$(realpath -m "${2:-$build/bench/results.txt}")
 fi
@@ -71,7 +82,8 @@ count_minutes=10  # the measured counts: long enough to stay in the yellow band 
 detonation_seconds=60  # the detonation counts: one minute, the shortest that can be started
 red_seconds=40  # of the red count under callgrind, from 62 s after its start (0:58 left)
 red_from=62
-phases=(0.1 0.3 0.5 0.7 0.9)
+phases=(0.05 0.15 0.25 0.35 0.45 0.55 0.65 0.75 0.85 0.95)
+busy_loops=2
 all_programs=(count count2 status red idle qt qtshm label floor)
 # The red count ends within two minutes: it takes part in the callgrind run alone.
 steady_programs=(count count2 status idle qt qtshm label floor)
@@ -96,6 +108,11 @@ watch=$build/bench/zokwatch
 sysv_shm=$build/bench/libzoksysvshm.so
 reference=$source/bench/reference.txt
 mkdir -p "$(dirname "$results")"
+
+# The caller's first display (ZOK_DISPLAY=N): the sessions take N, N+1, ... and the xtraces
+# the numbers after them; each session is told its own.
+first_display=${ZOK_DISPLAY:-}
+unset ZOK_DISPLAY
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zok-bench.XXXXXX")
 export XDG_RUNTIME_DIR=$work
@@ -134,14 +151,16 @@ say() {
 
 declare -A display
 
-# new_session NAME: a session of its own; on a machine shared with other sessions a start now
-# and then loses a race for its display, so it has three tries.
+# new_session NAME: a session of its own, on the next display from first_display when the
+# caller chose them; on a machine shared with other sessions a start on the first free display
+# now and then loses a race for it, so it has three tries.
 new_session() {
-    local env_file=$work/session-$1.env
+    local env_file=$work/session-$1.env chosen=()
+    [ -z "$first_display" ] || chosen=("ZOK_DISPLAY=$((first_display + ${#sessions[@]}))")
     sessions+=("$env_file")
-    "$source/scripts/session.sh" start "$env_file" >/dev/null ||
-        "$source/scripts/session.sh" start "$env_file" >/dev/null ||
-        "$source/scripts/session.sh" start "$env_file" >/dev/null ||
+    env "${chosen[@]}" "$source/scripts/session.sh" start "$env_file" >/dev/null ||
+        env "${chosen[@]}" "$source/scripts/session.sh" start "$env_file" >/dev/null ||
+        env "${chosen[@]}" "$source/scripts/session.sh" start "$env_file" >/dev/null ||
         fail "no X session for $1"
     # shellcheck disable=SC1090
     display[$1]=$(. "$env_file" && echo "$DISPLAY")
@@ -367,6 +386,12 @@ control() {
         fail "callgrind_control $* failed: $(tail -n 3 "$work/callgrind_control.log")"
 }
 
+# still_counting NAME: no dump of the program so far saw its count end for a change of the
+# clock; a count that did would give the cheap figure of a message box that waits.
+still_counting() {
+    ! grep -qs 'endForClockChange' "$work/$1.callgrind".* || fail "$1: the count ended for a change of the clock"
+}
+
 # dumped NAME [N]: the instructions the program's Nth dump (default the first) holds.
 dumped() {
     local dump=$work/$1.callgrind.${2:-1}
@@ -491,8 +516,8 @@ start_all() {
 }
 
 # Instrumented from the start: switching it on later makes callgrind translate the running
-# code anew at once, and a count whose tick waits that long on a busy machine takes it for a
-# change of the clock. The minute is the second dump, the first one ending what came before.
+# code anew at once, which holds the count's ticks back for seconds on a busy machine. The
+# minute is the second dump, the first one ending what came before.
 instrumented() {
     callgrind "$1"
 }
@@ -547,6 +572,7 @@ minute_callgrind() {
     wait "$red_job" || fail "the red count could not be measured"
     programs=("${all_programs[@]}")
     for name in "${programs[@]}"; do
+        still_counting "$name"
         figure[instructions.$name]=$(awk -v n="$(dumped "$name" 2)" -v on="$(cat "$work/$name.on")" \
             -v off="$(cat "$work/$name.at")" -v m="$minute" 'BEGIN { printf "%.0f", n * m / (off - on) }')
     done
@@ -595,10 +621,12 @@ $(($(wakeups "${pid[$name]}") - wake_before[$name])) $begin $end" >> "$work/wind
 
 # ---- X traffic
 
-# A display number that no server or xtrace of anyone uses.
+# A display number that no server or xtrace of anyone uses: from 200, or after the sessions'
+# displays when the caller chose them.
 free_display() {
-    local number
-    for number in $(seq 200 299); do
+    local number from=200
+    [ -z "$first_display" ] || from=$((first_display + ${#sessions[@]}))
+    for number in $(seq "$from" $((from + 99))); do
         if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
             echo "$number"
             return 0
@@ -691,9 +719,10 @@ start_detonation() {
     wait_counter "$name" "$session" "$settei"
 }
 
-# finish_detonations: waits for every explosion; lateness in milliseconds from the zero second.
+# finish_detonations LOAD: waits for every explosion; lateness in milliseconds from the zero
+# second, a line "LOAD phase press-phase zero-clock lateness" each in work/detonations.
 finish_detonations() {
-    local index name watcher press second zero mapped
+    local load=$1 index name watcher press second zero mapped
     for watcher in "${watchers[@]}"; do
         wait "$watcher" || fail "an explosion window was not seen"
     done
@@ -704,17 +733,54 @@ finish_detonations() {
         zero=$((second + detonation_seconds))
         # Outside the second after the zero second, either the second was misjudged or the
         # explosion came a whole second late: neither is a figure.
-        awk -v p="${phases[$index]}" -v press="$press" -v z="$zero" -v clock="$(date -d "@$zero" +%T)" -v m="$mapped" '
+        awk -v load="$load" -v p="${phases[$index]}" -v press="$press" -v z="$zero" \
+            -v clock="$(date -d "@$zero" +%T)" -v m="$mapped" '
             BEGIN {
                 late = (m - z) * 1000
                 if (late < 0 || late >= 1000) exit 1
-                printf "%s %.3f %s %.0f\n", p, press - int(press), clock, late
+                printf "%s %s %.3f %s %.0f\n", load, p, press - int(press), clock, late
             }' >> "$work/detonations" ||
-            fail "$name: explosion at $mapped, zero second $zero: lateness outside 0 to 1000 ms"
+            fail "$name ($load): explosion at $mapped, zero second $zero: lateness outside 0 to 1000 ms"
         stop "$name"
     done
-    figure[late.worst]=$(cut -d' ' -f4 "$work/detonations" | sort -g | tail -n 1)
-    figure[late.median]=$(cut -d' ' -f4 "$work/detonations" | median)
+    figure[late.$load.worst]=$(awk -v load="$load" '$1 == load { print $5 }' "$work/detonations" | sort -g | tail -n 1)
+    figure[late.$load.median]=$(awk -v load="$load" '$1 == load { print $5 }' "$work/detonations" | median)
+}
+
+# detonation_round LOAD: a count at each phase, each on a session of its own, all started
+# before the first explodes; LOAD idle runs nothing beside them, busy runs busy_loops loops
+# that keep a processor each busy throughout.
+detonation_round() {
+    local load=$1 index loop loops=()
+    watchers=()
+    if [ "$load" = busy ]; then
+        for _ in $(seq "$busy_loops"); do
+            bash -c 'while :; do :; done' &
+            loops+=("$!")
+            started+=("$!")
+        done
+    fi
+    for index in "${!phases[@]}"; do
+        start_detonation "$index"
+    done
+    finish_detonations "$load"
+    for loop in "${loops[@]}"; do
+        kill "$loop"
+        wait "$loop" 2>/dev/null || true
+    done
+}
+
+# The detonation figures as the report gives them.
+detonation_report() {
+    echo "Detonation   load   asked phase   press phase   zero second   lateness ms"
+    awk '{ printf "%19s %13s %13s %13s %13s\n", $1, $2, $3, $4, $5 }' "$work/detonations"
+    echo "             idle: worst ${figure[late.idle.worst]} ms, median ${figure[late.idle.median]} ms;" \
+        "beside $busy_loops busy loops: worst ${figure[late.busy.worst]} ms, median ${figure[late.busy.median]} ms"
+}
+
+detonation_targets() {
+    target "detonation lateness idle, worst, ms" "${figure[late.idle.worst]}" 50
+    target "detonation lateness beside $busy_loops busy loops, worst, ms" "${figure[late.busy.worst]}" 100
 }
 
 # ---- report
@@ -813,9 +879,7 @@ report() {
     startup_row "PSS, idle, KiB" "${figure[pss.idle]}" "${figure[pss.label]}" "${figure[pss.qt]}" \
         "$(ratio "${figure[pss.idle]}" "${figure[pss.label]}")"
     echo
-    echo "Detonation   asked phase   press phase   zero second   lateness ms"
-    awk '{ printf "%24s %13s %13s %13s\n", $1, $2, $3, $4 }' "$work/detonations"
-    echo "             worst ${figure[late.worst]} ms, median ${figure[late.median]} ms"
+    detonation_report
     echo
     echo "Targets                                          figure    limit   verdict"
     target "count instructions / bare Qt (same setting)" "$(ratio "${figure[instructions.count]}" "${figure[instructions.qt]}")" 1.00
@@ -849,7 +913,7 @@ report() {
     target "peak RSS idle / label" "$(ratio "${figure[rss.idle]}" "${figure[rss.label]}")" 1.05
     echo "  PSS idle / label: $(ratio "${figure[pss.idle]}" "${figure[pss.label]}");" \
         "peak RSS counting / bare Qt: $(ratio "${figure[rss.count]}" "${figure[rss.qt]}")"
-    target "detonation lateness, worst, ms" "${figure[late.worst]}" 50
+    detonation_targets
     echo
     for name in count count2 status; do
         echo "Where the $name minute's instructions go (callgrind, self cost, top 25;"
@@ -886,13 +950,13 @@ instructions_only() {
     start_bus
     say "${programs[*]}: ${only_seconds} s under callgrind"
     start_all instrumented 3
-    # Zeroing writes nothing, so it stalls no count for long: on a loaded machine a dump can
-    # hold a tick back past the second, which the count takes for a change of the clock.
+    # Zeroing writes nothing, so it holds no count back for long, as a dump on a loaded machine
+    # can.
     for_all_at_once zero
     sleep "$only_seconds"
     for_all_at_once dump
     for name in "${programs[@]}"; do
-        grep -q 'endForClockChange' "$work/$name.callgrind.1" && fail "$name: the count ended for a change of the clock"
+        still_counting "$name"
         if [ "$name" = status ] && ! grep -q 'Joutai::refresh' "$work/$name.callgrind.1"; then
             screenshot "${session_of[$name]}" "$name"
             fail "status: the status window was not open while measured"
@@ -925,6 +989,26 @@ if [ -n "$only_seconds" ]; then
     exit 0
 fi
 
+if [ -n "$only_detonations" ]; then
+    say "sessions and bus"
+    for index in "${!phases[@]}"; do
+        new_session "det$index"
+    done
+    start_bus
+    say "detonations at phases ${phases[*]}, idle and beside $busy_loops busy loops"
+    detonation_round idle
+    detonation_round busy
+    {
+        printf 'zok detonations, %s, commit %s, load at the start %s\n' "$(date '+%Y-%m-%d %H:%M')" \
+            "$(git -C "$source" rev-parse --short HEAD 2>/dev/null || echo unknown)" "$(cut -d' ' -f1-3 /proc/loadavg)"
+        detonation_report
+        echo
+        echo "Targets                                          figure    limit   verdict"
+        detonation_targets
+    } | tee "$results"
+    exit 0
+fi
+
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 say "sessions and bus"
 for name in main idle scaled status red; do
@@ -943,13 +1027,11 @@ say "a minute under callgrind"
 minute_callgrind
 say "CPU and wakeups: $cpu_windows windows of ${cpu_window_seconds}s"
 minute_native
-say "detonations at phases ${phases[*]}, and a minute under xtrace meanwhile"
-watchers=()
-for index in "${!phases[@]}"; do
-    start_detonation "$index"
-done
+say "a minute under xtrace"
 minute_xtrace
-finish_detonations
+say "detonations at phases ${phases[*]}, idle and beside $busy_loops busy loops"
+detonation_round idle
+detonation_round busy
 
 report | tee "$results"
 say "written to $results"

@@ -2,7 +2,9 @@
 # Starts or stops a virtual X session. The desktop tests, the run command and the benchmark
 # share it.
 # Usage: session.sh start|stop ENV_FILE [DESKTOP]; start writes DISPLAY and the ids of what
-# it started to ENV_FILE (source it), stop ends the session that ENV_FILE records.
+# it started to ENV_FILE (source it), stop ends the session that ENV_FILE records. The X
+# server takes the first free display, or with ZOK_DISPLAY=N the display :N (and :N+1 for the
+# second server of --two-displays); a compositor's Xwayland takes a display of its own choice.
 # DESKTOP is one of:
 #   (none)                  Xvfb 1024x768, openbox, and a tint2 panel that reserves the
 #                           bottom 30 pixels (work area 1024x738)
@@ -108,13 +110,17 @@ panels_ready() {
 }
 
 # start_server COMMAND...: starts an X server that tells its display number on file
-# descriptor 3 and sets DISPLAY. Never reset: a server resets when its last client leaves,
-# and a check that came and went before the window manager connected would drop that
-# connection as it was made.
+# descriptor 3 once it takes clients, and sets DISPLAY: the first free display, or the one
+# ZOK_DISPLAY names (the next one for a second server of the session). Never reset: a server
+# resets when its last client leaves, and a check that came and went before the window
+# manager connected would drop that connection as it was made.
+servers_started=0
 start_server() {
-    local number
+    local number chosen=()
+    [ -z "${ZOK_DISPLAY:-}" ] || chosen=(":$((ZOK_DISPLAY + servers_started))")
+    servers_started=$((servers_started + 1))
     exec 3<> <(:)
-    "$@" -displayfd 3 -nolisten tcp -noreset >/dev/null 2>&1 &
+    "$@" "${chosen[@]}" -displayfd 3 -nolisten tcp -noreset >/dev/null 2>&1 &
     started+=("$!")
     read -r -t "${ZOK_WAIT:-30}" -u 3 number || give_up "$1 did not start"
     exec 3>&-

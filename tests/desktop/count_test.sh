@@ -202,20 +202,23 @@ clock_change_ends_the_count() {
 # stall_zok SECONDS AT: zok stands still (SIGSTOP), as a loaded machine or a suspend holds it,
 # for that many seconds of the test's own clock, which libfaketime does not stop, while the
 # case's clock moves on to AT seconds after the start; then it goes on (SIGCONT). The stall is
-# what these cases are about: its length is the one thing waited out.
+# what these cases are about: its length is the one thing waited out. The clock is set at the
+# start of the stall, and its end takes no new process, so that the stall lasts the seconds
+# that the clock moves on however busy the machine is.
 stall_zok() {
-    local until=$((${EPOCHREALTIME//[^0-9]/} + $1 * 1000000))
+    local until
     kill -STOP "$ZOK_PID"
+    until=$((${EPOCHREALTIME//[^0-9]/} + $1 * 1000000))
+    set_count_clock "$2"
     while [ "${EPOCHREALTIME//[^0-9]/}" -lt "$until" ]; do
         poll_pause
     done
-    set_count_clock "$2"
     kill -CONT "$ZOK_PID"
 }
 
 # shows CAPTION: zok shows a window of that caption.
 shows() {
-    xdotool search --onlyvisible --pid "$ZOK_PID" --name "^$(regex_literal "$1")\$" > /dev/null 2>&1
+    xdotool search --all --onlyvisible --pid "$ZOK_PID" --name "^$(regex_literal "$1")\$" > /dev/null 2>&1
 }
 
 # A tick 3 s late finds the clock 3 s on: no clock change; the count goes on and explodes at

@@ -121,6 +121,19 @@ save_error_box() {
         fail "no reason on standard error: $(cat "$FOLDER/zok.log")"
 }
 
+# Closed by the user, the 保存エラー box ends the program with the status that a signal at it
+# gives: the save failed.
+save_error_box_closed() {
+    local box
+    start_past_welcome
+    spoil_saves "$FOLDER"
+    close_window "$SETTEI"
+    box=$(wait_window 保存エラー "$ZOK_PID")
+    dismiss "$box"
+    wait_exit "$ZOK_PID"
+    assert_eq 1 "$ZOK_EXIT" "exit status after the 保存エラー box"
+}
+
 # The settings window's save that a signal asks for fails: no box, the reason on standard error.
 failed_save_on_signal() {
     start_past_welcome
@@ -159,6 +172,7 @@ run_case "SIGPIPE ignored with the preferences dialog open" ended_in preferences
 run_case "SIGTERM at the 保存エラー box: reason on standard error, status not 0" save_error_box TERM
 run_case "SIGHUP at the 保存エラー box" save_error_box HUP
 run_case "SIGINT at the 保存エラー box" save_error_box INT
+run_case "the 保存エラー box closed: status 1" save_error_box_closed
 run_case "a failed save on SIGTERM: reason on standard error, no box" failed_save_on_signal
 run_case "a copy whose selection is taken takes it back" selection_taken_back
 finish_cases

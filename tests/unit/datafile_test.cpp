@@ -603,6 +603,9 @@ QVariantMap writeOldFile(const QString& path)
     return {};
 }
 
+// Longer than a file system allows a name to be.
+const std::string longFileName(300, 'z');
+
 INSTANTIATE_TEST_SUITE_P(
     Reasons, FailedSave,
     testing::Values(
@@ -649,6 +652,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     QStringLiteral("シンボリックリンクが循環しているか、多重になりすぎています"), false,
                     {QStringLiteral("loop")}},
+        FailingSave{"NameTooLong", longFileName.c_str(), [](const QString&, const QString&) { return QVariantMap(); },
+                    QStringLiteral("ファイル名が長すぎます"), false},
         FailingSave{"FileWhereTheFolderShouldBe", "plain/zokdata.dat",
                     [](const QString& folder, const QString&) { return writeOldFile(folder + QStringLiteral("/plain")); },
                     QStringLiteral("パスの途中にフォルダではないファイルがあります"), false, {QStringLiteral("plain")}},
@@ -716,6 +721,31 @@ TEST(SaveData, ReplacesAFileThroughTheSameFolderWithoutAMessage)
     sengen.SaveData();
     EXPECT_TRUE(dialogs.messages.isEmpty());
     EXPECT_EQ(test::fileBytes(sengen.files.dataFile), QByteArray("zok ver.1.00\r\nload\r\nTRUE\r\nLD\r\nh\r\n"));
+}
+
+// A failed save, with or without a box, leaves its mark until a save succeeds.
+TEST(SaveData, TellsWhetherTheLastSaveFailed)
+{
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    Sengen sengen(dialogs);
+    const QString good = dir.filePath(QStringLiteral("zokdata.dat"));
+    const QString missingFolder = dir.filePath(QStringLiteral("missing/zokdata.dat"));
+    const struct {
+        const QString& file;
+        bool unattended;
+        bool failed;
+    } saves[] = {{good, false, false}, {missingFolder, false, true}, {good, true, false},
+                 {missingFolder, true, true}, {good, false, false}};
+    for (const auto& save : saves) {
+        sengen.files.dataFile = save.file;
+        if (save.unattended)
+            sengen.saveDataUnattended();
+        else
+            sengen.SaveData();
+        EXPECT_EQ(sengen.lastSaveFailed(), save.failed) << save.file.toStdString() << (save.unattended ? " unattended" : "");
+    }
+    EXPECT_EQ(dialogs.messages.size(), 1);
 }
 
 TEST(AppDir, EndsInExactlyOneSeparator)
