@@ -38,10 +38,14 @@
 #                           resizes the screen while zok runs
 #   --two-displays          two Xvfb 1024x768 servers with openbox each, as one user's local
 #                           and remote sessions; DISPLAY is the first, SECOND_DISPLAY the other
-#   --xfce                  Xvfb 1024x768, xfwm4 and xfce4-panel with their default settings
-#                           (a panel at the top, a dock at the bottom), on a bus of their own
+#   --xfce                  Xvfb 1024x768 and Xfce as its session starts it: xfsettingsd,
+#                           xfwm4 and xfce4-panel with their default settings (a panel at the
+#                           top, a dock at the bottom), on a bus of their own
 #   --fluxbox               Xvfb 1024x768 and fluxbox with its toolbar at the bottom
 #   --icewm                 Xvfb 1024x768 and icewm with its taskbar at the bottom
+#   --gnome                 Xvfb 1024x768 and GNOME Shell on X11 with its top bar (work area
+#                           0,32,1024,736), on a session bus and a system bus of its own, its
+#                           start-up overview closed, animations and notification banners off
 set -euo pipefail
 action=$1
 env_file=$2
@@ -69,7 +73,7 @@ stop_session
 
 case $desktop in
     "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston | --mutter | --kwin \
-        | --sway | --i3 | --resizable | --two-displays | --xfce | --fluxbox | --icewm) ;;
+        | --sway | --i3 | --resizable | --two-displays | --xfce | --fluxbox | --icewm | --gnome) ;;
     *) echo "session.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
 
@@ -376,14 +380,27 @@ CONF
     WAYLAND_SOCKET_NAME=$(cd "$runtime" && ls wayland-* | grep -v lock | head -n 1)
 }
 
-# Xfce's window manager and panel with the settings they start with, kept in the session's
-# files, and a session bus for their settings service.
+# Xfce as its session starts it: the settings service, the window manager and the panel, with
+# the settings they start with, kept in the session's files, on a session bus of their own;
+# no key repeat (a key held under load would type many), which the settings service applies.
 start_xfce() {
-    local bus
+    local bus settings=$files-config/xfce4/xfconf/xfce-perchannel-xml
     export XDG_CONFIG_HOME=$files-config XDG_CACHE_HOME=$files-cache
     bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
     started+=("${bus##*$'\n'}")
     export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+    mkdir -p "$settings"
+    cat > "$settings/keyboards.xml" <<CONF
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="keyboards" version="1.0">
+  <property name="Default" type="empty">
+    <property name="KeyRepeat" type="bool" value="false"/>
+  </property>
+</channel>
+CONF
+    xfsettingsd --no-daemon >"$files-xfsettingsd.log" 2>&1 &
+    started+=("$!")
+    wait_until "key repeat off" key_repeat_off
     xfwm4 --compositor=off >"$files-xfwm4.log" 2>&1 &
     started+=("$!")
     wait_until "window manager" wm_ready
@@ -392,6 +409,8 @@ start_xfce() {
     wait_until "work area below the panel" work_area_smaller
     xprop -root _NET_WORKAREA
 }
+
+key_repeat_off() { xset q 2>/dev/null | grep -q 'auto repeat: *off'; }
 
 # start_manager NAME [OPTION...]: a window manager that keeps its settings in the home folder,
 # with the session's files as its home, and the panel that it draws itself.
@@ -402,6 +421,64 @@ start_manager() {
     wait_until "window manager" wm_ready
     wait_until "work area beside its panel" work_area_smaller
     xprop -root _NET_WORKAREA
+}
+
+# A system bus for a desktop that ends without one (GNOME Shell), open to every client of
+# the session; its address is given in DBUS_SYSTEM_BUS_ADDRESS.
+start_system_bus() {
+    cat > "$files-system-bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$files-runtime/system-bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    dbus-daemon --config-file="$files-system-bus.conf" --nofork --nopidfile >"$files-system-bus.log" 2>&1 &
+    started+=("$!")
+    wait_until "system bus" test -S "$files-runtime/system-bus"
+    export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$files-runtime/system-bus
+}
+
+# gnome_shell_property NAME [VALUE]: reads (or sets) a property of the shell on its bus.
+gnome_shell_property() {
+    local call=(Get org.gnome.Shell "$1")
+    [ $# -eq 1 ] || call=(Set org.gnome.Shell "$1" "<$2>")
+    timeout 5 gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+        --method "org.freedesktop.DBus.Properties.${call[0]}" "${call[@]:1}" 2>/dev/null
+}
+
+# The overview that GNOME Shell opens as it starts, over every window, is closed as the user
+# closes it; once it has opened, or it might open after the close.
+overview_shows() { gnome_shell_property OverviewActive | grep -q true; }
+overview_closed() { gnome_shell_property OverviewActive false > /dev/null && gnome_shell_property OverviewActive | grep -q false; }
+
+# GNOME Shell on X11 as the user's desktop runs it, with its settings in the session's files:
+# no animations, which would keep windows moving and fading while the tests look at them, no
+# notification banners over the top of the screen (the shell tells root of his rights in
+# one), no idle blanking and no key repeat (a key held under load would type many).
+start_gnome_shell() {
+    export XDG_CONFIG_HOME=$files-config XDG_CACHE_HOME=$files-cache XDG_DATA_HOME=$files-home
+    start_compositor_bus
+    export XDG_RUNTIME_DIR=$files-runtime DBUS_SESSION_BUS_ADDRESS=unix:path=$files-runtime/bus
+    start_system_bus
+    gsettings set org.gnome.desktop.interface enable-animations false
+    gsettings set org.gnome.desktop.notifications show-banners false
+    gsettings set org.gnome.desktop.session idle-delay 0
+    gsettings set org.gnome.desktop.peripherals.keyboard repeat false
+    gnome-shell --x11 --replace --sm-disable >"$files-gnome-shell.log" 2>&1 &
+    started+=("$!")
+    wait_until "window manager" wm_ready
+    wait_until "work area below the top bar" work_area_ready '0, 32, 1024, 736'
+    wait_until "start-up overview" overview_shows
+    wait_until "closed overview" overview_closed
+    wait_until "key repeat off" key_repeat_off
 }
 
 # The work area leaves out part of the screen.
@@ -498,6 +575,10 @@ CONF
     --icewm)
         start_server Xvfb -screen 0 1024x768x24
         start_manager icewm
+        ;;
+    --gnome)
+        start_server Xvfb -screen 0 1024x768x24
+        start_gnome_shell
         ;;
 esac
 

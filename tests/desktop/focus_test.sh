@@ -3,7 +3,8 @@
 # that the desktop's panels leave, never taking the keyboard by itself (as it appears, avoids
 # and returns), brought forward with the focus by a second start; message boxes and the
 # explosion window centred by their frames, and the explosion window keeping the keyboard
-# when the dead counter is clicked.
+# when the dead counter is clicked; a refused copy's box shown whatever work area the desktop
+# tells.
 . "$(dirname "$0")/lib.sh"
 
 version="zok ver.1.00"
@@ -98,9 +99,36 @@ explosion_keeps_the_keyboard() {
     explosion_keeps_keyboard_after_a_click_on_the_counter
 }
 
+# A second start while the desktop tells a work area that lies off the screen, as an Xfce
+# session has told one: the refusal box still shows, with its text and button, where the user
+# sees it, and the refused copy ends once it is dismissed. The desktop's work area comes back
+# as the case ends.
+second_start_shows_its_box_over_a_work_area_off_the_screen() {
+    local folder box x y w h
+    desktop_work_area=$(xprop -root _NET_WORKAREA | sed 's/^.*= //')
+    trap 'status=$?; xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$desktop_work_area"; end_case $status' EXIT
+    folder=$(new_program_folder)
+    write_data_file "$folder" "$version" load FALSE LU n
+    start_zok "$folder"
+    wait_window zok "$ZOK_PID" > /dev/null
+    xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "2000, 0, 1024, 741"
+    start_zok "$(new_program_folder)"
+    box=$(wait_window zok "$ZOK_PID")
+    xprop -root _NET_WORKAREA | grep -q '= 2000, 0, 1024, 741$' ||
+        fail "the desktop changed the work area while the box came: $(xprop -root _NET_WORKAREA)"
+    assert_modal "$box"
+    read -r x y w h < <(client_geometry "$box")
+    [ "$w" -ge 100 ] && [ "$h" -ge 60 ] || fail "refusal box of $w x $h pixels"
+    [ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le 1024 ] && [ $((y + h)) -le 768 ] ||
+        fail "refusal box at $x,$y off the 1024x768 screen"
+    dismiss "$box"
+    wait_exit "$ZOK_PID"
+}
+
 run_case "first start centred" first_start_centred
 run_case "counter keeps off the keyboard" counter_keeps_off_the_keyboard
 run_case "second start brings the counter forward, Shift+F10" second_start_brings_the_counter_forward shift+F10
 run_case "second start brings the counter forward, Menu key" second_start_brings_the_counter_forward Menu
 run_case "explosion window keeps the keyboard" explosion_keeps_the_keyboard
+run_case "second start shows its box over a work area off the screen" second_start_shows_its_box_over_a_work_area_off_the_screen
 finish_cases
