@@ -74,6 +74,34 @@ counter_keeps_off_the_keyboard() {
     assert_out_of_taskbar "$COUNTER" "counter after its return"
 }
 
+# The double-click that sends the counter away gives it the keyboard with its first click; the
+# jump gives the keyboard back, and the user's window stays the active one, title bar and
+# taskbar button, through the avoidance and the return, with nothing done to it in between.
+user_window_stays_active_through_avoidance() {
+    local home away
+    count_one_minute FALSE LU h
+    home=$(corner_of_work_area LU)
+    away=$(corner_of_work_area LD)
+    wait_geometry "$COUNTER" "$home 66 30" "counter in its home corner"
+    start_other_window
+    double_click_counter
+    wait_geometry "$COUNTER" "$away 66 30" "counter avoiding downwards"
+    wait_active "$OTHER"
+    xdotool mousemove 700 100
+    wait_geometry "$COUNTER" "$home 66 30" "counter back home"
+    assert_keyboard_with "$OTHER" "after the counter's return"
+    assert_active_window_named "$OTHER" "after the counter's return"
+}
+
+# assert_active_window_named WINDOW WHAT: the window manager names the window as the active one
+# in _NET_ACTIVE_WINDOW (its first value; xfwm4 adds a second), the property that title bars
+# and taskbars follow.
+assert_active_window_named() {
+    local active
+    active=$(xprop -root _NET_ACTIVE_WINDOW | sed 's/^.*# //; s/,.*//')
+    [ "$((active))" -eq "$1" ] || fail "$2: _NET_ACTIVE_WINDOW names $active, not the user's window $1"
+}
+
 # second_start_brings_the_counter_forward KEY: starting zok again during a count shows a
 # centred refusal, then the counter has the focus with its mark; the key opens its menu, and
 # Escape gives the focus back to the program the user typed in.
@@ -127,6 +155,7 @@ second_start_shows_its_box_over_a_work_area_off_the_screen() {
 
 run_case "first start centred" first_start_centred
 run_case "counter keeps off the keyboard" counter_keeps_off_the_keyboard
+run_case "user's window stays active through the counter's avoidance" user_window_stays_active_through_avoidance
 run_case "second start brings the counter forward, Shift+F10" second_start_brings_the_counter_forward shift+F10
 run_case "second start brings the counter forward, Menu key" second_start_brings_the_counter_forward Menu
 run_case "explosion window keeps the keyboard" explosion_keeps_the_keyboard
