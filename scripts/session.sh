@@ -46,6 +46,9 @@
 #   --gnome                 Xvfb 1024x768 and GNOME Shell on X11 with its top bar (work area
 #                           0,32,1024,736), on a session bus and a system bus of its own, its
 #                           start-up overview closed, animations and notification banners off
+#   --gnome-wayland         GNOME Shell as a Wayland compositor nested in Xvfb 1024x768, with
+#                           Xwayland, its top bar and the same buses and settings; the
+#                           variables of --mutter
 set -euo pipefail
 action=$1
 env_file=$2
@@ -73,7 +76,7 @@ stop_session
 
 case $desktop in
     "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston | --mutter | --kwin \
-        | --sway | --i3 | --resizable | --two-displays | --xfce | --fluxbox | --icewm | --gnome) ;;
+        | --sway | --i3 | --resizable | --two-displays | --xfce | --fluxbox | --icewm | --gnome | --gnome-wayland) ;;
     *) echo "session.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
 
@@ -87,15 +90,15 @@ give_up() {
     exit 1
 }
 
-# wait_until DESCRIPTION COMMAND...: polls for up to 20 seconds.
+# wait_until DESCRIPTION COMMAND...: polls for up to 20 seconds, or PATIENCE seconds when set.
 wait_until() {
-    local what=$1
+    local what=$1 patience=${PATIENCE:-20}
     shift
-    for _ in $(seq 200); do
+    for _ in $(seq $((patience * 10))); do
         "$@" && return 0
         sleep 0.1
     done
-    give_up "no $what after 20s"
+    give_up "no $what after ${patience}s"
 }
 
 wm_ready() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -293,10 +296,11 @@ start_compositor_bus() {
     wait_until "session bus for the compositor" test -S "$files-runtime/bus"
 }
 
-# The display number of mutter's Xwayland, once its log has told the whole number (the comma
-# after it written).
+# mutter_display LOG: the display number of the Xwayland of mutter (or of GNOME Shell, which
+# runs on mutter's library), once its log has told the whole number (the comma after it
+# written).
 mutter_display() {
-    sed -n 's/.*Using public X11 display :\([0-9][0-9]*\),.*/\1/p' "$files-mutter.log" | tail -n 1 | grep .
+    sed -n 's/.*Using public X11 display :\([0-9][0-9]*\),.*/\1/p' "$files-$1.log" | tail -n 1 | grep .
 }
 
 # The file of the key to mutter's Xwayland, once it has a key in it.
@@ -308,23 +312,28 @@ mutter_key_written() {
     return 1
 }
 
-# mutter nested in a window of the Xvfb as large as its screen, with Xwayland at once.
-start_mutter() {
+# use_mutter_xwayland LOG: takes the Xwayland of the mutter nested in the Xvfb, whose log is LOG.
+use_mutter_xwayland() {
     local number
-    start_compositor_bus
-    XDG_RUNTIME_DIR=$files-runtime DBUS_SESSION_BUS_ADDRESS=unix:path=$files-runtime/bus \
-        MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --nested --wayland --wayland-display=zok-session \
-        >"$files-mutter.log" 2>&1 &
-    started+=("$!")
     XVFB_DISPLAY=$DISPLAY
-    wait_until "Xwayland display" mutter_display > /dev/null
-    number=$(mutter_display)
+    wait_until "Xwayland display" mutter_display "$1" > /dev/null
+    number=$(mutter_display "$1")
     export DISPLAY=":$number"
     # mutter tells the display before it writes the display's key.
     wait_until "Xwayland's key" mutter_key_written > /dev/null
     XAUTHORITY=$(mutter_key_written)
     export XAUTHORITY
     wait_until "Xwayland's window manager" wm_ready
+}
+
+# mutter nested in a window of the Xvfb as large as its screen, with Xwayland at once.
+start_mutter() {
+    start_compositor_bus
+    XDG_RUNTIME_DIR=$files-runtime DBUS_SESSION_BUS_ADDRESS=unix:path=$files-runtime/bus \
+        MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --nested --wayland --wayland-display=zok-session \
+        >"$files-mutter.log" 2>&1 &
+    started+=("$!")
+    use_mutter_xwayland mutter
 }
 
 # kwin_wayland nested in a window of the Xvfb as large as its screen. The installed binary
@@ -459,11 +468,11 @@ gnome_shell_property() {
 overview_shows() { gnome_shell_property OverviewActive | grep -q true; }
 overview_closed() { gnome_shell_property OverviewActive false > /dev/null && gnome_shell_property OverviewActive | grep -q false; }
 
-# GNOME Shell on X11 as the user's desktop runs it, with its settings in the session's files:
-# no animations, which would keep windows moving and fading while the tests look at them, no
-# notification banners over the top of the screen (the shell tells root of his rights in
-# one), no idle blanking and no key repeat (a key held under load would type many).
-start_gnome_shell() {
+# GNOME Shell's own buses and settings, kept in the session's files: no animations, which
+# would keep windows moving and fading while the tests look at them, no notification banners
+# over the top of the screen (the shell tells root of his rights in one), no idle blanking
+# and no key repeat (a key held under load would type many).
+prepare_gnome_shell() {
     export XDG_CONFIG_HOME=$files-config XDG_CACHE_HOME=$files-cache XDG_DATA_HOME=$files-home
     start_compositor_bus
     export XDG_RUNTIME_DIR=$files-runtime DBUS_SESSION_BUS_ADDRESS=unix:path=$files-runtime/bus
@@ -472,13 +481,35 @@ start_gnome_shell() {
     gsettings set org.gnome.desktop.notifications show-banners false
     gsettings set org.gnome.desktop.session idle-delay 0
     gsettings set org.gnome.desktop.peripherals.keyboard repeat false
+}
+
+# GNOME Shell shows its top bar and has closed the overview it opens at its start, which
+# takes it up to half a minute on a machine busy with other sessions.
+gnome_shell_ready() {
+    PATIENCE=60 wait_until "work area below the top bar" work_area_ready '0, 32, 1024, 736'
+    PATIENCE=60 wait_until "start-up overview" overview_shows
+    wait_until "closed overview" overview_closed
+}
+
+# GNOME Shell on X11, as the user's desktop runs it.
+start_gnome_shell() {
+    prepare_gnome_shell
     gnome-shell --x11 --replace --sm-disable >"$files-gnome-shell.log" 2>&1 &
     started+=("$!")
-    wait_until "window manager" wm_ready
-    wait_until "work area below the top bar" work_area_ready '0, 32, 1024, 736'
-    wait_until "start-up overview" overview_shows
-    wait_until "closed overview" overview_closed
+    PATIENCE=60 wait_until "window manager" wm_ready
+    gnome_shell_ready
     wait_until "key repeat off" key_repeat_off
+}
+
+# GNOME Shell as a Wayland compositor nested in a window of the Xvfb as large as its screen,
+# with Xwayland at once.
+start_gnome_shell_wayland() {
+    prepare_gnome_shell
+    MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 gnome-shell --nested --wayland --wayland-display=zok-session \
+        >"$files-gnome-shell.log" 2>&1 &
+    started+=("$!")
+    use_mutter_xwayland gnome-shell
+    gnome_shell_ready
 }
 
 # The work area leaves out part of the screen.
@@ -579,6 +610,11 @@ CONF
     --gnome)
         start_server Xvfb -screen 0 1024x768x24
         start_gnome_shell
+        ;;
+    --gnome-wayland)
+        start_server Xvfb -screen 0 1024x768x24
+        start_gnome_shell_wayland
+        WESTON_RUNTIME_DIR=$files-runtime
         ;;
 esac
 
