@@ -222,12 +222,16 @@ void Tokei::giveFocusBack()
 }
 
 // Having lost the focus, the counter takes none by itself again; its focus mark shows while it
-// has the focus.
+// has the focus. An avoiding counter offers nothing and keeps no focus: the first click of the
+// double-click that sent it away asks for the focus, which a busy window manager can grant
+// after the jump, and it goes straight back to the user's window.
 void Tokei::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange) {
         if (!isActiveWindow() && windowHandle())
             platform_.desktop.setTakesFocus(this, false);
+        if (kaihi_)
+            giveFocusBack();
         pictureChanged();
     }
     QWidget::changeEvent(event);
