@@ -27,7 +27,7 @@ test_packages=(
     desktop-file-utils appstream lintian man-db
     clang libclang-rt-14-dev
     pulseaudio pulseaudio-utils dbus-daemon dbus-x11 python3-dbus python3-gi x11-xkb-utils
-    xfwm4 xfce4-panel fluxbox icewm
+    xfwm4 xfce4-panel xfce4-settings fluxbox icewm gnome-shell
 )
 
 packages=("${build_packages[@]}" "${test_packages[@]}")

@@ -40,10 +40,17 @@
 #                           resizes the screen while zok runs
 #   --two-displays          two Xvfb 1024x768 servers with openbox each, as one user's local
 #                           and remote sessions; DISPLAY is the first, SECOND_DISPLAY the other
-#   --xfce                  Xvfb 1024x768, xfwm4 and xfce4-panel with their default settings
-#                           (a panel at the top, a dock at the bottom), on a bus of their own
+#   --xfce                  Xvfb 1024x768 and Xfce as its session starts it: xfsettingsd,
+#                           xfwm4 and xfce4-panel with their default settings (a panel at the
+#                           top, a dock at the bottom), on a bus of their own
 #   --fluxbox               Xvfb 1024x768 and fluxbox with its toolbar at the bottom
 #   --icewm                 Xvfb 1024x768 and icewm with its taskbar at the bottom
+#   --gnome                 Xvfb 1024x768 and GNOME Shell on X11 with its top bar (work area
+#                           0,32,1024,736), on a session bus and a system bus of its own, its
+#                           start-up overview closed, animations and notification banners off
+#   --gnome-wayland         GNOME Shell as a Wayland compositor nested in Xvfb 1024x768, with
+#                           Xwayland, its top bar and the same buses and settings; the
+#                           variables of --mutter
 set -euo pipefail
 action=$1
 env_file=$2
@@ -71,7 +78,7 @@ stop_session
 
 case $desktop in
     "" | --two-monitors | --xinerama | --xinerama-large-first | --top-bar | --weston | --mutter | --kwin \
-        | --sway | --i3 | --resizable | --two-displays | --xfce | --fluxbox | --icewm) ;;
+        | --sway | --i3 | --resizable | --two-displays | --xfce | --fluxbox | --icewm | --gnome | --gnome-wayland) ;;
     *) echo "session.sh: unknown desktop $desktop" >&2; exit 2 ;;
 esac
 
@@ -86,12 +93,14 @@ give_up() {
 }
 
 # ready_within DESCRIPTION COMMAND...: polls the command until it succeeds, for as long as the
-# desktop tests wait for an event (ZOK_WAIT, 30 seconds); gives up naming what never came.
+# desktop tests wait for an event (ZOK_WAIT, 30 seconds) or PATIENCE seconds when set; gives up
+# naming what never came.
 ready_within() {
-    local what=$1 deadline=$((SECONDS + ${ZOK_WAIT:-30}))
+    local what=$1 patience=${PATIENCE:-${ZOK_WAIT:-30}}
+    local deadline=$((SECONDS + patience))
     shift
     until "$@"; do
-        [ "$SECONDS" -lt "$deadline" ] || give_up "no $what after ${ZOK_WAIT:-30}s"
+        [ "$SECONDS" -lt "$deadline" ] || give_up "no $what after ${patience}s"
         sleep 0.1
     done
 }
@@ -304,10 +313,11 @@ start_compositor_bus() {
     ready_within "session bus for the compositor" test -S "$files-runtime/bus"
 }
 
-# The display number of mutter's Xwayland, once its log has told the whole number (the comma
-# after it written).
+# mutter_display LOG: the display number of the Xwayland of mutter (or of GNOME Shell, which
+# runs on mutter's library), once its log has told the whole number (the comma after it
+# written).
 mutter_display() {
-    sed -n 's/.*Using public X11 display :\([0-9][0-9]*\),.*/\1/p' "$files-mutter.log" | tail -n 1 | grep .
+    sed -n 's/.*Using public X11 display :\([0-9][0-9]*\),.*/\1/p' "$files-$1.log" | tail -n 1 | grep .
 }
 
 # The file of the key to mutter's Xwayland, once it has a key in it.
@@ -319,9 +329,22 @@ mutter_key_written() {
     return 1
 }
 
+# use_mutter_xwayland LOG: takes the Xwayland of the mutter nested in the Xvfb, whose log is LOG.
+use_mutter_xwayland() {
+    local number
+    XVFB_DISPLAY=$DISPLAY
+    ready_within "Xwayland display" mutter_display "$1" > /dev/null
+    number=$(mutter_display "$1")
+    export DISPLAY=":$number"
+    # mutter tells the display before it writes the display's key.
+    ready_within "Xwayland's key" mutter_key_written > /dev/null
+    XAUTHORITY=$(mutter_key_written)
+    export XAUTHORITY
+    ready_within "Xwayland's window manager" wm_ready
+}
+
 # mutter nested in a window of the Xvfb as large as its screen, with Xwayland at once.
 start_mutter() {
-    local number
     start_compositor_bus
     # Its settings from a file of the session's, with key repeat off.
     mkdir -p "$files-config/glib-2.0/settings"
@@ -331,15 +354,7 @@ start_mutter() {
         MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 mutter --nested --wayland --wayland-display=zok-session \
         >"$files-mutter.log" 2>&1 &
     started+=("$!")
-    XVFB_DISPLAY=$DISPLAY
-    ready_within "Xwayland display" mutter_display > /dev/null
-    number=$(mutter_display)
-    export DISPLAY=":$number"
-    # mutter tells the display before it writes the display's key.
-    ready_within "Xwayland's key" mutter_key_written > /dev/null
-    XAUTHORITY=$(mutter_key_written)
-    export XAUTHORITY
-    ready_within "Xwayland's window manager" wm_ready
+    use_mutter_xwayland mutter
 }
 
 # kwin_wayland nested in a window of the Xvfb as large as its screen. The installed binary
@@ -396,14 +411,27 @@ CONF
     WAYLAND_SOCKET_NAME=$(cd "$runtime" && ls wayland-* | grep -v lock | head -n 1)
 }
 
-# Xfce's window manager and panel with the settings they start with, kept in the session's
-# files, and a session bus for their settings service.
+# Xfce as its session starts it: the settings service, the window manager and the panel, with
+# the settings they start with, kept in the session's files, on a session bus of their own;
+# no key repeat (a key held under load would type many), which the settings service applies.
 start_xfce() {
-    local bus
+    local bus settings=$files-config/xfce4/xfconf/xfce-perchannel-xml
     export XDG_CONFIG_HOME=$files-config XDG_CACHE_HOME=$files-cache
     bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
     started+=("${bus##*$'\n'}")
     export DBUS_SESSION_BUS_ADDRESS=${bus%%$'\n'*}
+    mkdir -p "$settings"
+    cat > "$settings/keyboards.xml" <<CONF
+<?xml version="1.0" encoding="UTF-8"?>
+<channel name="keyboards" version="1.0">
+  <property name="Default" type="empty">
+    <property name="KeyRepeat" type="bool" value="false"/>
+  </property>
+</channel>
+CONF
+    xfsettingsd --no-daemon >"$files-xfsettingsd.log" 2>&1 &
+    started+=("$!")
+    ready_within "key repeat off" key_repeat_off
     xfwm4 --compositor=off >"$files-xfwm4.log" 2>&1 &
     started+=("$!")
     ready_within "window manager" wm_ready
@@ -412,6 +440,8 @@ start_xfce() {
     ready_within "work area below the panel" work_area_smaller
     xprop -root _NET_WORKAREA
 }
+
+key_repeat_off() { xset q 2>/dev/null | grep -q 'auto repeat: *off'; }
 
 # start_manager NAME [OPTION...]: a window manager that keeps its settings in the home folder,
 # with the session's files as its home, and the panel that it draws itself.
@@ -422,6 +452,86 @@ start_manager() {
     ready_within "window manager" wm_ready
     ready_within "work area beside its panel" work_area_smaller
     xprop -root _NET_WORKAREA
+}
+
+# A system bus for a desktop that ends without one (GNOME Shell), open to every client of
+# the session; its address is given in DBUS_SYSTEM_BUS_ADDRESS.
+start_system_bus() {
+    cat > "$files-system-bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>system</type>
+  <listen>unix:path=$files-runtime/system-bus</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*"/>
+    <allow receive_sender="*"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+    dbus-daemon --config-file="$files-system-bus.conf" --nofork --nopidfile >"$files-system-bus.log" 2>&1 &
+    started+=("$!")
+    ready_within "system bus" test -S "$files-runtime/system-bus"
+    export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$files-runtime/system-bus
+}
+
+# gnome_shell_property NAME [VALUE]: reads (or sets) a property of the shell on its bus.
+gnome_shell_property() {
+    local call=(Get org.gnome.Shell "$1")
+    [ $# -eq 1 ] || call=(Set org.gnome.Shell "$1" "<$2>")
+    timeout 5 gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+        --method "org.freedesktop.DBus.Properties.${call[0]}" "${call[@]:1}" 2>/dev/null
+}
+
+# The overview that GNOME Shell opens as it starts, over every window, is closed as the user
+# closes it; once it has opened, or it might open after the close.
+overview_shows() { gnome_shell_property OverviewActive | grep -q true; }
+overview_closed() { gnome_shell_property OverviewActive false > /dev/null && gnome_shell_property OverviewActive | grep -q false; }
+
+# GNOME Shell's own buses and settings, kept in the session's files: no animations, which
+# would keep windows moving and fading while the tests look at them, no notification banners
+# over the top of the screen (the shell tells root of his rights in one), no idle blanking
+# and no key repeat (a key held under load would type many).
+prepare_gnome_shell() {
+    export XDG_CONFIG_HOME=$files-config XDG_CACHE_HOME=$files-cache XDG_DATA_HOME=$files-home
+    start_compositor_bus
+    export XDG_RUNTIME_DIR=$files-runtime DBUS_SESSION_BUS_ADDRESS=unix:path=$files-runtime/bus
+    start_system_bus
+    gsettings set org.gnome.desktop.interface enable-animations false
+    gsettings set org.gnome.desktop.notifications show-banners false
+    gsettings set org.gnome.desktop.session idle-delay 0
+    gsettings set org.gnome.desktop.peripherals.keyboard repeat false
+}
+
+# GNOME Shell shows its top bar and has closed the overview it opens at its start, which
+# takes it up to half a minute on a machine busy with other sessions.
+gnome_shell_ready() {
+    PATIENCE=60 ready_within "work area below the top bar" work_area_ready '0, 32, 1024, 736'
+    PATIENCE=60 ready_within "start-up overview" overview_shows
+    ready_within "closed overview" overview_closed
+}
+
+# GNOME Shell on X11, as the user's desktop runs it.
+start_gnome_shell() {
+    prepare_gnome_shell
+    gnome-shell --x11 --replace --sm-disable >"$files-gnome-shell.log" 2>&1 &
+    started+=("$!")
+    PATIENCE=60 ready_within "window manager" wm_ready
+    gnome_shell_ready
+    ready_within "key repeat off" key_repeat_off
+}
+
+# GNOME Shell as a Wayland compositor nested in a window of the Xvfb as large as its screen,
+# with Xwayland at once.
+start_gnome_shell_wayland() {
+    prepare_gnome_shell
+    MUTTER_DEBUG_DUMMY_MODE_SPECS=1024x768 gnome-shell --nested --wayland --wayland-display=zok-session \
+        >"$files-gnome-shell.log" 2>&1 &
+    started+=("$!")
+    use_mutter_xwayland gnome-shell
+    gnome_shell_ready
 }
 
 # The work area leaves out part of the screen.
@@ -518,6 +628,15 @@ CONF
     --icewm)
         start_server Xvfb -screen 0 1024x768x24
         start_manager icewm
+        ;;
+    --gnome)
+        start_server Xvfb -screen 0 1024x768x24
+        start_gnome_shell
+        ;;
+    --gnome-wayland)
+        start_server Xvfb -screen 0 1024x768x24
+        start_gnome_shell_wayland
+        WESTON_RUNTIME_DIR=$files-runtime
         ;;
 esac
 

@@ -235,7 +235,9 @@ void Tokei::giveFocusBack()
 }
 
 // Having lost the focus, the counter takes none by itself again; its focus mark shows while it
-// has the focus that the keyboard route gave it.
+// has the focus that the keyboard route gave it. An avoiding counter offers nothing and keeps no
+// focus: the first click of the double-click that sent it away asks for the focus, which a busy
+// window manager can grant after the jump, and it goes straight back to the user's window.
 void Tokei::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange) {
@@ -245,6 +247,8 @@ void Tokei::changeEvent(QEvent* event)
             holdsKeyboard_ = false;
         if (!isActiveWindow() && windowHandle())
             platform_.desktop.setTakesFocus(this, false);
+        if (kaihi_)
+            giveFocusBack();
         pictureChanged();
     }
     QWidget::changeEvent(event);
