@@ -171,11 +171,14 @@ QPixmap stretchedOver(const QPixmap& pixmap, const QRectF& device)
     QImage stretched(owned.size(), QImage::Format_ARGB32);
     const double perX = image.width() / device.width();
     const double perY = image.height() / device.height();
+    // The last pixel's centre may lie on the far edge, which belongs to the last column or row.
     const auto from = [](double at, int size) { return std::min(static_cast<int>(at), size - 1); };
     for (int y = 0; y < owned.height(); ++y) {
         const int fromY = from((owned.top() + y + 0.5 - device.top()) * perY, image.height());
-        for (int x = 0; x < owned.width(); ++x)
-            stretched.setPixel(x, y, image.pixel(from((owned.left() + x + 0.5 - device.left()) * perX, image.width()), fromY));
+        for (int x = 0; x < owned.width(); ++x) {
+            const int fromX = from((owned.left() + x + 0.5 - device.left()) * perX, image.width());
+            stretched.setPixel(x, y, image.pixel(fromX, fromY));
+        }
     }
     return QPixmap::fromImage(stretched);
 }

@@ -341,8 +341,11 @@ const QPixmap& Tokei::backdrop(qreal ratio)
         backdrops_.clear();
     const Gazou& gazou = Gazou::store();
     const QPixmap& haikei = gazou.haikei(background_);
-    QPixmap picture = ratio == std::floor(ratio) ? gazou.atScale(haikei, static_cast<int>(ratio))
-                                                 : gazou.inDevicePixels(haikei, QRectF(QPointF(), QSizeF(size()) * ratio));
+    const QRectF device(QPointF(), QSizeF(size()) * ratio);
+    // A copy: the store's pictures never change.
+    QPixmap picture = (ratio == std::floor(ratio) ? gazou.atScale(haikei, static_cast<int>(ratio))
+                                                  : gazou.inDevicePixels(haikei, device))
+                          .copy();
     picture.setDevicePixelRatio(ratio);
     QPainter painter(&picture);
     colon->paintOn(painter);

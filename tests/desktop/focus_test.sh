@@ -154,6 +154,7 @@ explosion_keeps_the_keyboard() {
 second_start_shows_its_box_over_a_work_area_off_the_screen() {
     local folder box x y w h
     desktop_work_area=$(xprop -root _NET_WORKAREA | sed 's/^.*= //')
+    # shellcheck disable=SC2154  # status is set in the trap itself
     trap 'status=$?; xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "$desktop_work_area"; end_case $status' EXIT
     folder=$(new_program_folder)
     write_data_file "$folder" "$version" load FALSE LU n

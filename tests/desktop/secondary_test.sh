@@ -109,8 +109,8 @@ inside_work_area() {
 }
 
 # The dialog is modal over the settings window alone: the help window it opens at topic 13,
-# inside the work area (none of it under the panel), goes to its contents (its title names
-# the topic) while the dialog stays open.
+# placed by zok, centred on the work area and inside it (none of it under the panel), goes to
+# its contents (its title names the topic) while the dialog stays open.
 preferences_help_changes_its_topic_while_open() {
     local kankyo help
     start_loaded FALSE LU n
@@ -118,7 +118,8 @@ preferences_help_changes_its_topic_while_open() {
     kankyo=$(wait_window 環境設定 "$ZOK_PID")
     click "$kankyo" 304 100  # Command3; its access key H is also 縦に回避's
     help=$(wait_window "zok ヘルプ - 環境設定" "$ZOK_PID")
-    wait_until "help window inside the work area (frame at $(client_geometry "$help"))" inside_work_area "$help"
+    assert_centred "$help"
+    inside_work_area "$help" || fail "help window at $(client_geometry "$help"), its frame not inside the work area"
     press "$help" alt+c
     wait_window "zok ヘルプ - 目次" "$ZOK_PID" > /dev/null
     xwininfo -id "$kankyo" | grep -q 'Map State: IsViewable' || fail "the preferences dialog closed"

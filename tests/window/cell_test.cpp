@@ -122,7 +122,8 @@ TEST_P(RowAtScale, PaintedByItsWindowLooksAsPaintedByItsCells)
 {
     RowWindow paintedByCells(false);
     RowWindow paintedByWindow(true);
-    EXPECT_EQ(test::renderedAt(paintedByWindow, GetParam(), Qt::white), test::renderedAt(paintedByCells, GetParam(), Qt::white));
+    EXPECT_EQ(test::renderedAt(paintedByWindow, GetParam(), Qt::white),
+              test::renderedAt(paintedByCells, GetParam(), Qt::white));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cell, RowAtScale, ::testing::ValuesIn(test::screenScales));
