@@ -87,7 +87,7 @@ fills_its_places_at_every_scale() {
         # shellcheck disable=SC2046
         start_zok "$FOLDER" $(fake_clock_env) QT_SCALE_FACTOR="$scale"
         begin_count "$(wait_window zok "$ZOK_PID")" "${one_minute[@]}"
-        within "$ZOK_WAIT" window_shows_colour "$COUNTER" FFFF00 || keys_lost "one-minute count on the counter (no yellow)"
+        wait_until "one-minute count on the counter (yellow)" window_shows_colour "$COUNTER" FFFF00
         shown=$(counter_at_pixel_centres "$scale")
         if [ "$scale" = 1 ]; then
             reference=$shown

@@ -156,9 +156,22 @@ assert_only_row_colours() {
     assert_eq "$(identify -format '%[fx:w*h]' "$1")" "$total" "black, red and grey pixels of the row at $2"
 }
 
+# row_at_pixel_centres FILE SCALE: the row of the image shown at that scale, read at the centre
+# of each of its own 94x20 pixels, a line "X,Y #RRGGBB" each.
+row_at_pixel_centres() {
+    convert "$1" -depth 8 txt:- | awk -v scale="$2" '
+        NR > 1 { split($1, at, /[,:]/); colour[at[1] "," at[2]] = $3 }
+        END {
+            for (y = 0; y < 20; y++)
+                for (x = 0; x < 94; x++)
+                    print x "," y, colour[int((x + 0.5) * scale) "," int((y + 0.5) * scale)]
+        }'
+}
+
 # The glyphs' pixels at Qt's scales: doubled exactly at 2 (each a 2x2 square, four times as
-# many); at 1.5 each kept whole at its own size, as many as at 1; and never a pixel of another
-# colour inside the row.
+# many); at 1.5 each a block of whole device pixels that fills its place, so that the row read
+# at the centres of its own pixels is the row at 1; and never a pixel of another colour inside
+# the row.
 digit_rows_keep_their_pixels_at_every_scale() {
     local one=$CASE_DIR/row-1.png two=$CASE_DIR/row-2.png one_half=$CASE_DIR/row-1.5.png red grey
     duration_row 1 "$one"
@@ -178,8 +191,8 @@ digit_rows_keep_their_pixels_at_every_scale() {
     duration_row 1.5 "$one_half"
     [[ $(identify -format %wx%h "$one_half") =~ ^14[01]x3[01]$ ]] ||
         fail "row at scale 1.5 is $(identify -format %wx%h "$one_half"), not 141x30"
-    assert_eq "$red" "$(colour_count "$one_half" FF0000)" "red pixels at scale 1.5"
-    assert_eq "$grey" "$(colour_count "$one_half" 808080)" "grey pixels at scale 1.5"
+    [ "$(row_at_pixel_centres "$one_half" 1.5)" = "$(row_at_pixel_centres "$one" 1)" ] ||
+        fail "at 1.5 the row's pixels differ from scale 1's: $(diff <(row_at_pixel_centres "$one" 1) <(row_at_pixel_centres "$one_half" 1.5) | grep '^>' | head -n 6 | tr '\n' ' ')"
     assert_only_row_colours "$one_half" 1.5
 }
 
