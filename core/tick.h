@@ -68,8 +68,8 @@ struct TickResult {
     CounterMove move = CounterMove::stay;
 
     // The last second: the next tick comes after this many milliseconds instead of the usual
-    // interval, once, and the explosion window is made ready where it is to show, so that zero
-    // has only to show it.
+    // interval, once, and the explosion window is made ready where it is to show, and its
+    // alarm, so that zero has only to show it and play the sound.
     std::optional<int> aimNextTick;
     bool readyExplosion = false;
 

@@ -82,6 +82,18 @@ bool playThemeAlarm()
 
 } // namespace
 
+// Loading the sound server's library and reaching the server take tens of milliseconds of a
+// processor, which at zero the explosion window needs for itself.
+void QtDesktop::readyAlarm()
+{
+    runAside([] {
+        if (ca_context* context = soundContext()) {
+            ca_context_open(context);
+            ca_context_cache(context, CA_PROP_EVENT_ID, "alarm-clock-elapsed", nullptr);
+        }
+    });
+}
+
 void QtDesktop::beep()
 {
     runAside([] {

@@ -80,6 +80,7 @@ public:
     double twipsPerPixelX() override;
     double twipsPerPixelY() override;
     void beep() override;
+    void readyAlarm() override;
     void askForAttention(QWidget* window) override;
     void notify(const QString& summary, const QString& body) override;
     // Takes back the notification, if one was shown, as the program ends: waits a moment at

@@ -70,6 +70,9 @@ public:
     // The alarm of the desktop's sound theme, or the X bell where no sound can be played.
     // Returns at once: the sound plays on while the program goes on.
     virtual void beep() = 0;
+    // Loads the alarm's sound and reaches the sound server ahead, on a thread of its own, so
+    // that beep has only to play it. Returns at once.
+    virtual void readyAlarm() = 0;
     // Marks the window as wanting the user (the urgency hint); call before the first show.
     virtual void askForAttention(QWidget* window) = 0;
     // A notification on the desktop where a notification service runs, nothing elsewhere.

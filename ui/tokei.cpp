@@ -447,8 +447,10 @@ void Tokei::carryOut(const TickResult& result)
     }
     if (result.aimNextTick)
         aimNextTick(*result.aimNextTick);
-    if (result.readyExplosion)
+    if (result.readyExplosion) {
         explosion_->place();
+        platform_.desktop.readyAlarm();
+    }
     if (result.detonate)
         detonate(result.closeStatusWindow);
 }

@@ -588,10 +588,13 @@ fake_clock_env() {
     echo "FAKETIME_TIMESTAMP_FILE=$CASE_DIR/clock FAKETIME_NO_CACHE=1 FAKETIME_DONT_FAKE_MONOTONIC=1 LD_PRELOAD=$(faketime_library)"
 }
 
-# set_fake_clock "YYYY-MM-DD hh:mm:ss": stops the case's clock at that local time. The file is
-# replaced whole: a reading never sees it half written.
+# set_fake_clock "YYYY-MM-DD hh:mm:ss": stops the case's clock at that local time, in the middle
+# of its second. The program waits for the turn of its last second, which on this clock comes
+# only with the next step: half a second later it looks again, and the clock that stood still
+# meanwhile stays within the second that the clock rule allows between two readings, however
+# slow the next step. The file is replaced whole: a reading never sees it half written.
 set_fake_clock() {
-    echo "$1" > "$CASE_DIR/clock.new"
+    echo "$1.5" > "$CASE_DIR/clock.new"
     mv "$CASE_DIR/clock.new" "$CASE_DIR/clock"
 }
 

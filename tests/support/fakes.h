@@ -42,6 +42,7 @@ public:
     bool keyboardForAll = true;  // false: as an unmanaged window under Xwayland, none can be given it
     double perPixel = 15;
     int beeps = 0;
+    int alarmsReadied = 0;
     QMargins frame;
     std::function<void()> onBeep;  // lets a test look at the windows as the beep sounds
     std::function<void()> workAreaHandler;
@@ -93,6 +94,7 @@ public:
             onBeep();
     }
     void askForAttention(QWidget* window) override { attentionCalls.emplace_back(window, window->isVisible()); }
+    void readyAlarm() override { ++alarmsReadied; }
     void notify(const QString& summary, const QString& body) override { notifications.push_back({summary, body}); }
 };
 

@@ -745,8 +745,9 @@ TEST_F(CounterTest, EndOfSummerTimeNeitherEndsNorStretchesTheCount)
     EXPECT_TRUE(exploded()) << "one minute after the start";
 }
 
-// The tick that finds one second left comes back as the second turns; the tick after it
-// is the usual one again, and a count that explodes stops its timer.
+// The tick that finds one second left comes back as the second turns, with the alarm made
+// ready meanwhile; the tick after it is the usual one again, and a count that explodes stops
+// its timer.
 TEST_F(CounterTest, TheLastTickIsAimedAtTheZeroSecond)
 {
     Tokei& tokei = start(0, 1, 0);
@@ -755,11 +756,14 @@ TEST_F(CounterTest, TheLastTickIsAimedAtTheZeroSecond)
     for (int i = 0; i < 58; ++i)
         tickNextSecond(tokei);
     EXPECT_EQ(timer1->interval(), 300);
+    EXPECT_EQ(fake.desktop.alarmsReadied, 0);
     fake.clock.millisecond = 650;
     tickNextSecond(tokei);  // 0:00:01 left
     EXPECT_EQ(timer1->interval(), 352);
     EXPECT_EQ(timer1->timerType(), Qt::PreciseTimer);
     EXPECT_TRUE(timer1->isActive());
+    EXPECT_EQ(fake.desktop.alarmsReadied, 1);
+    EXPECT_EQ(fake.desktop.beeps, 0);
 
     fake.clock.millisecond = 1;
     tickNextSecond(tokei);
