@@ -1,5 +1,6 @@
 #include "platform/windowstates.h"
 #include "platform/x11.h"
+#include "platform/xwayland.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -136,11 +137,15 @@ void WindowStates::setUrgencyHint()
 }
 
 // Qt offers WM_TAKE_FOCUS on every window it makes. A window that takes no input but offers it
-// counts as focusable to window managers (ICCCM's globally active model): mutter, giving the
-// focus to the topmost such window when the focused one unmaps, made the counter the active
-// window and sent the user's keys nowhere. Without it the window takes no focus at all.
+// counts as focusable (ICCCM's globally active model): mutter's window manager for Xwayland,
+// giving the focus to the topmost such window when the focused one unmaps, made the counter
+// the active window and sent the user's keys nowhere. Without it the window takes no focus at
+// all there. On X servers of their own the offer stays: i3 gives the X focus itself to a window
+// that takes no input and does not offer it, as the pointer passes over it.
 void WindowStates::writeFocusProtocol()
 {
+    if (!isXwayland(connection_))
+        return;
     const auto [protocols, takeFocus] = internAtoms(connection_, {"WM_PROTOCOLS", "WM_TAKE_FOCUS"});
     std::vector<xcb_atom_t> offered = propertyValues(
         connection_, xcb_get_property(connection_, 0, nativeWindow(), protocols, XCB_ATOM_ATOM, 0, 32), XCB_ATOM_ATOM);

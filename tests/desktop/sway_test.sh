@@ -33,6 +33,11 @@ terminal_focused() {
     [ "$(focused)" = org.freedesktop.weston.wayland-terminal ]
 }
 
+# Xwayland's keyboard focus, where keys typed into it go, is on the X window.
+x_focus_on() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]
+}
+
 # The application id or X window that has sway's focus is that window.
 focused_on() {
     [ "$(focused)" = "$1" ]
@@ -129,6 +134,8 @@ second_start_opens_the_menu() {
     xprop -id "$menu" _NET_WM_WINDOW_TYPE | grep -Eq 'UTILITY|MENU' && fail "a menu that sway gives no keyboard: $(xprop -id "$menu" _NET_WM_WINDOW_TYPE)"
     read -r x y w h < <(client_geometry "$menu")
     [ $((x + w)) -ge "${work[2]}" ] && [ $((y + h)) -ge $((work[3] - 30)) ] || fail "menu at $x $y, not at the counter in RD"
+    # sway gives the menu the keyboard a moment after it maps; a key typed before is lost.
+    wait_until "the menu with Xwayland's keyboard focus" x_focus_on "$menu"
     xdotool key Escape
     wait_gone "$menu"
     terminal_focused || fail "the terminal lost the keyboard to $(focused) after the menu"
