@@ -33,30 +33,37 @@ terminal_focused() {
     [ "$(focused)" = org.freedesktop.weston.wayland-terminal ]
 }
 
-# Xwayland's keyboard focus, where keys typed into it go, is on the X window.
-x_focus_on() {
-    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$(($1))" ]
-}
-
 # The application id or X window that has sway's focus is that window.
 focused_on() {
     [ "$(focused)" = "$1" ]
 }
 
-# sway_key KEY WHAT CHECK...: a key of a virtual keyboard, which sway sends to the window with
-# its focus, typed until the check sees WHAT it brings about. Each typing makes a new virtual
-# keyboard, and Xwayland drops a key that comes before the new keyboard's key map has reached
-# it: the keyboard waits a moment before its key, and a key that was dropped all the same (on
-# a busy machine) is typed again, one that arrived is not.
-sway_key() {
-    local key=$1 what=$2 try
-    shift 2
+# key_until_effect TYPER KEY WHAT CHECK...: the key typed by the function TYPER until the check
+# sees WHAT it brings about, three times at most; a key that arrived is not typed again. A key
+# may be lost here through no fault of the program: through sway each typing makes a new
+# virtual keyboard, and Xwayland drops a key that comes before that keyboard's key map has
+# reached it (the keyboard waits a moment before its key all the same); a key typed into
+# Xwayland itself reaches a menu only once it has taken the keyboard, which it does just after
+# it maps, and sway gives the menu no X focus to wait for.
+key_until_effect() {
+    local typer=$1 key=$2 what=$3 try
+    shift 3
     for try in 1 2 3; do
-        XDG_RUNTIME_DIR=$WESTON_RUNTIME_DIR WAYLAND_DISPLAY=$WESTON_SOCKET wtype -s 300 -k "$key"
+        "$typer" "$key"
         within $((ZOK_WAIT / 3)) "$@" && return 0
-        echo "the key $key typed through sway ($try) brought no $what" >&2
+        echo "the key $key ($try) brought no $what" >&2
     done
-    fail "no $what after the key $key, typed three times through sway"
+    fail "no $what after the key $key, typed three times"
+}
+
+# sway_key KEY: a key of a virtual keyboard, which sway sends to the window with its focus.
+sway_key() {
+    XDG_RUNTIME_DIR=$WESTON_RUNTIME_DIR WAYLAND_DISPLAY=$WESTON_SOCKET wtype -s 300 -k "$1"
+}
+
+# xwayland_key KEY: a key typed into Xwayland, to the window with its focus or its keyboard grab.
+xwayland_key() {
+    xdotool key "$1"
 }
 
 # A native terminal, which sway tiles over the screen and gives the keyboard.
@@ -111,7 +118,7 @@ explosion_keeps_keyboard() {
     wait_until "the tooltip of zokの終了" menu_or_tip_shows
     focused_on "$BAKUHATU" || fail "a click on the dead counter gave the keyboard to $(focused)"
     assert_eq "$BAKUHATU" "$(xdotool getwindowfocus)" "Xwayland's keyboard focus after the click"
-    sway_key Return "end of the explosion window" gone "$BAKUHATU"
+    key_until_effect sway_key Return "end of the explosion window" gone "$BAKUHATU"
     wait_exit "$ZOK_PID"
     assert_eq 0 "$ZOK_EXIT" "exit status after Return on the explosion window"
 }
@@ -126,7 +133,7 @@ second_start_opens_the_menu() {
     start_zok "$(new_program_folder)"
     box=$(wait_window zok "$ZOK_PID")
     wait_until "the refusal box with the keyboard" focused_on "$box"
-    sway_key Return "end of the refusal box" gone "$box"
+    key_until_effect sway_key Return "end of the refusal box" gone "$box"
     wait_exit "$ZOK_PID"
     ZOK_PID=$first
     wait_until "the counter's menu" menu_or_tip_shows
@@ -134,10 +141,7 @@ second_start_opens_the_menu() {
     xprop -id "$menu" _NET_WM_WINDOW_TYPE | grep -Eq 'UTILITY|MENU' && fail "a menu that sway gives no keyboard: $(xprop -id "$menu" _NET_WM_WINDOW_TYPE)"
     read -r x y w h < <(client_geometry "$menu")
     [ $((x + w)) -ge "${work[2]}" ] && [ $((y + h)) -ge $((work[3] - 30)) ] || fail "menu at $x $y, not at the counter in RD"
-    # sway gives the menu the keyboard a moment after it maps; a key typed before is lost.
-    wait_until "the menu with Xwayland's keyboard focus" x_focus_on "$menu"
-    xdotool key Escape
-    wait_gone "$menu"
+    key_until_effect xwayland_key Escape "end of the menu" gone "$menu"
     terminal_focused || fail "the terminal lost the keyboard to $(focused) after the menu"
 }
 

@@ -643,13 +643,16 @@ TEST_F(CounterTest, FocusMarkOnlyFromTheKeyboardRoute)
     data.close();
     ASSERT_TRUE(Main(fake.platform, sengen, withTrailingSeparator(dir.path())));
     Tokei& tokei = start(0, 5, 0);
+    // The user's window stands for another program's: a second start brings forward every
+    // window of zok that shows, so it is hidden while the route runs.
     QWidget elsewhere;
-    elsewhere.show();
     const auto focusGoesElsewhere = [&] {
+        elsewhere.show();
         elsewhere.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), &elsewhere);
     };
     const auto keyboardRoute = [&] {
+        elsewhere.hide();
         fake.instance.comeForwardHandler();
         QTRY_COMPARE(QApplication::activeWindow(), &tokei);
     };
