@@ -12,8 +12,8 @@ window id may be given in decimal or as 0x... hexadecimal. A list is one line, i
 separated by spaces. The helper ends when its input ends or the script that started it has.
 
 Commands:
-  windows PID|-            the visible windows of the process, or with a caption, in the
-                           order xdotool's search gives them
+  windows PID|-            the visible windows of the process, or with a WM_NAME, in the
+                           order xdotool's search gives them (no for none)
   captions PID|-           their captions, quoted, or "none"
   window CAPTION PID|-     the first visible window captioned exactly CAPTION
   override-windows PID     the visible override-redirect windows of the process
@@ -268,6 +268,8 @@ class Look:
 
     def do_windows(self, pid):
         ids = self.search(self.pid_arg(pid))
+        if not ids:
+            raise No("")
         return " ".join(map(str, ids))
 
     def do_captions(self, pid):
@@ -276,7 +278,8 @@ class Look:
     def do_window(self, caption, pid):
         ids = self.search(self.pid_arg(pid))
         for i in ids:
-            if self.wm_name_of(self.window(str(i))) == caption:
+            w = self.window(str(i))
+            if caption in (self.wm_name_of(w), self.caption_of(w)):
                 return str(i)
         raise No(self.captions_text(ids))
 
