@@ -48,7 +48,12 @@ import select
 import sys
 import time
 
-from Xlib import X, Xatom, display, error
+from Xlib import X, Xatom, display, error, ext
+
+# Only core requests are made. python-xlib keeps the events of extensions in one table for
+# every connection, which a second display whose extensions number their events otherwise
+# breaks as it connects.
+ext.__extensions__ = []
 
 POLL = 0.1
 WINDOW_EVENTS = X.StructureNotifyMask | X.PropertyChangeMask | X.FocusChangeMask
@@ -284,7 +289,7 @@ class Look:
         raise No(self.captions_text(ids))
 
     def do_override_windows(self, pid):
-        ids = [i for i in self.search(self.pid_arg(pid)) if self.do_override(str(i)) == "yes"]
+        ids = [i for i in self.search(self.pid_arg(pid)) if self.unmanaged(self.window(str(i)))]
         if not ids:
             raise No("")
         return " ".join(map(str, ids))
@@ -306,13 +311,16 @@ class Look:
             raise No(self.do_caption(w))
         return ""
 
-    def do_override(self, w):
+    def unmanaged(self, w):
         try:
-            if self.window(w).get_attributes().override_redirect:
-                return "yes"
+            return bool(w.get_attributes().override_redirect)
         except LOST:
-            pass
-        raise No("no")
+            return False
+
+    def do_override(self, w):
+        if not self.unmanaged(self.window(w)):
+            raise No("no")
+        return "yes"
 
     def do_active(self, w=None):
         try:
