@@ -173,7 +173,7 @@ start_zok() {
 # A process that has ended but is not yet waited for is a zombie ("Z" after its name).
 running() {
     local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    { read -r stat < "/proc/$1/stat"; } 2>/dev/null || return 1
     [[ ${stat##*) } != Z* ]]
 }
 
@@ -262,9 +262,7 @@ wait_settings_ticked() {
 
 # window_shows_colour WINDOW RRGGBB: a pixel of the window's client area has that colour.
 window_shows_colour() {
-    # Its few colours are listed, not its every pixel, which would take ten times as long.
-    # grep reads to the end: a pipe closed early would fail the pipeline.
-    import -silent -window "$1" miff:- 2>/dev/null | convert - -unique-colors -depth 8 txt:- | grep -ci "#$2" > /dev/null
+    look shows "$1" "$2"
 }
 
 one_minute=(Tab Down)
@@ -322,17 +320,19 @@ counter_pixel_is() {
 counter_pixel() {
     local x y
     if [ -n "${SWAYSOCK:-}" ]; then
-        import -silent -window "$COUNTER" "$CASE_DIR/counter.png"
-        pixel "$1" "$2" "$CASE_DIR/counter.png"
-        return
+        ! look window-pixel "$COUNTER" "$1" "$2" || echo "$LOOKED"
+        return 0
     fi
-    read -r x y _ < <(client_geometry "$COUNTER")
+    look geometry "$COUNTER" || return 0
+    read -r x y _ <<< "$LOOKED"
     pixel $((x + $1)) $((y + $2))
 }
 
 # The counter's picture, to see it change; read from the window, on whichever screen it is.
 counter_picture() {
-    import -silent -window "$COUNTER" -depth 8 rgb:- 2>/dev/null | md5sum
+    # A window that cannot be read gives its reason, which is no picture's.
+    look picture "$COUNTER" || :
+    echo "$LOOKED"
 }
 
 counter_picture_is_not() {
@@ -365,17 +365,18 @@ popup() {
 }
 
 menu_shown() {
-    local window
-    for window in $(visible_windows "$ZOK_PID"); do
-        xwininfo -id "$window" | grep -q 'Override Redirect State: yes' && return 0
-    done
-    return 1
+    look override-windows "$ZOK_PID"
 }
 
 # A window of zok that the window manager does not manage, other than the counter: a menu or a
 # tooltip (where the counter is unmanaged too).
 menu_or_tip_shows() {
-    override_redirect_windows "$ZOK_PID" | grep -qvx "$COUNTER"
+    local window
+    look override-windows "$ZOK_PID" || return 1
+    for window in $LOOKED; do
+        [ "$window" = "$COUNTER" ] || return 0
+    done
+    return 1
 }
 
 # within SECONDS COMMAND...: polls the command for up to that many seconds; false if it never succeeds.
@@ -423,6 +424,57 @@ start_notification_service() {
     wait_until "notification service" grep -qx ready "$CASE_DIR/service.log"
 }
 
+# ---- the look helper
+# Every look at a display is asked of one helper, xlook.py, which keeps a connection to each
+# display and waits there on X events: a look costs a round trip, not a new process. It
+# answers one question at a time: no two processes of a script look at once (a look in the
+# background, or on both sides of a pipe).
+
+# start_look_helper: starts the helper beside the script. Its pipes are copied to descriptors
+# of their own, which the cases' subshells inherit, as they do not a coprocess's.
+start_look_helper() {
+    coproc LOOK_HELPER { exec "$python" "$ZOK_SOURCE/tests/desktop/xlook.py"; }
+    exec {look_to}>&"${LOOK_HELPER[1]}" {look_from}<&"${LOOK_HELPER[0]}"
+}
+
+# look_on DISPLAY QUESTION [ARG...]: asks the helper about the display (the questions are
+# listed in xlook.py) and sets LOOKED to its answer; true for a yes, false for a no, when
+# LOOKED tells what it saw instead. An answer to an earlier question, whose asker was stopped
+# before it read it, is passed over.
+look_on() {
+    local IFS=$'\t' ask="$BASHPID.$RANDOM" answer status
+    printf '%s\n' "$ask$IFS$*" >&"$look_to"
+    while read -r answer status LOOKED <&"$look_from"; do
+        [ "$answer" != "$ask" ] || break
+    done
+    [ "$answer" = "$ask" ] || { echo "the look helper has ended" >&2; return 2; }
+    [ "$status" != 2 ] || echo "look at $1: $LOOKED" >&2
+    return "$status"
+}
+
+# look QUESTION [ARG...]: look_on the X display.
+look() {
+    look_on "$DISPLAY" "$@"
+}
+
+# print_list "ITEM...": prints each item on a line of its own, nothing for none.
+print_list() {
+    # shellcheck disable=SC2086 # split into the items
+    [ -z "$1" ] || printf '%s\n' $1
+}
+
+# The window that the window manager takes for the active one, and the window with the
+# keyboard (the application's window that holds the X focus); nothing for none.
+active_window() {
+    ! look active || echo "$LOOKED"
+}
+
+focus_window() {
+    ! look focus || echo "$LOOKED"
+}
+
+start_look_helper
+
 # ---- windows
 
 regex_literal() {
@@ -449,36 +501,31 @@ wait_window() {
 
 # Prints the ids of the visible windows of process PID (of everyone without one).
 visible_windows() {
-    if [ -n "${1:-}" ]; then
-        xdotool search --onlyvisible --pid "$1" 2>/dev/null || true
-    else
-        xdotool search --onlyvisible --name . 2>/dev/null || true
-    fi
+    look windows "${1:--}" || LOOKED=""
+    print_list "$LOOKED"
 }
 
 visible_captions() {
-    local window list=()
-    for window in $(visible_windows "${1:-}"); do
-        list+=("\"$(caption "$window")\"")
-    done
-    echo "${list[*]:-none}"
+    look captions "${1:--}" || :
+    echo "$LOOKED"
 }
 
 caption() {
-    xprop -id "$1" _NET_WM_NAME WM_NAME 2>/dev/null | sed -n 's/^[^"]*"\(.*\)"$/\1/p' | head -n 1
+    # No window (an empty id, none active) has no caption.
+    [[ ${1:-} =~ ^(0x[0-9a-fA-F]+|[0-9]+)$ ]] || return 0
+    look caption "$1" || :
+    [ -z "$LOOKED" ] || echo "$LOOKED"
 }
 
 # A modal window: the message boxes, as opposed to the program's own windows.
 is_modal() {
-    xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL
+    look has-atom "$1" _NET_WM_STATE _NET_WM_STATE_MODAL
 }
 
 # Prints "x y width height" of a window's client area on the screen.
 client_geometry() {
-    xwininfo -id "$1" | awk '
-        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
-        END { print x, y, w, h }'
+    look geometry "$1" || LOOKED=""
+    echo "$LOOKED"
 }
 
 # Waits until the window is unmapped or destroyed.
@@ -491,7 +538,7 @@ wait_gone() {
 }
 
 gone() {
-    ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+    look gone "$1"
 }
 
 # Presses OK (Enter) on a message box and waits until it has gone.
@@ -543,10 +590,11 @@ close_window() {
 # screenshot file.
 pixel() {
     if [ -n "${3:-}" ]; then
-        convert "$3" -crop "1x1+$1+$2" +repage -depth 8 txt:-
-    else
-        DISPLAY=$SCREEN_DISPLAY import -silent -window root -crop "1x1+$1+$2" -depth 8 txt:-
-    fi | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1 | tr 'a-f' 'A-F'
+        convert "$3" -crop "1x1+$1+$2" +repage -depth 8 txt:- |
+            sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1 | tr 'a-f' 'A-F'
+        return
+    fi
+    ! look_on "$SCREEN_DISPLAY" pixel "$1" "$2" || echo "$LOOKED"
 }
 
 # pixel_is X Y RRGGBB: the screen's pixel has that colour.
@@ -657,18 +705,8 @@ assert_data_file() {
 # frame_extents WINDOW: "LEFT RIGHT TOP BOTTOM" of the window manager's frame around the
 # window, as it publishes them, or else as the window it has put the window in stands.
 frame_extents() {
-    local top=$1 parent x y w h fx fy fw fh
-    if xprop -id "$1" _NET_FRAME_EXTENTS | grep -q ' = '; then
-        xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/^.*= //; s/,//g'
-        return
-    fi
-    while parent=$(xwininfo -children -id "$top" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
-        ! xwininfo -children -id "$top" | grep -q 'Parent window id: .*(the root window)'; do
-        top=$parent
-    done
-    read -r x y w h < <(client_geometry "$1")
-    read -r fx fy fw fh < <(client_geometry "$top")
-    echo "$((x - fx)) $((fx + fw - x - w)) $((y - fy)) $((fy + fh - y - h))"
+    look frame "$1" || LOOKED=""
+    echo "$LOOKED"
 }
 
 # centre_offset WINDOW [X Y WIDTH HEIGHT]: prints twice the distance "X Y" between the centre
@@ -676,12 +714,15 @@ frame_extents() {
 # area's: the one given, or the one the window manager publishes.
 centre_offset() {
     local x y w h left right top bottom area_x area_y area_w area_h
-    read -r x y w h < <(client_geometry "$1")
-    read -r left right top bottom < <(frame_extents "$1")
+    look geometry "$1" || fail "\"$1\" has no place on the screen: $LOOKED"
+    read -r x y w h <<< "$LOOKED"
+    look frame "$1" || fail "\"$1\" has no frame extents: $LOOKED"
+    read -r left right top bottom <<< "$LOOKED"
     if [ $# -eq 5 ]; then
         read -r area_x area_y area_w area_h <<< "${*:2}"
     else
-        read -r area_x area_y area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/^.*= //; s/,//g')
+        look workarea || fail "the window manager publishes no work area: $LOOKED"
+        read -r area_x area_y area_w area_h <<< "$LOOKED"
     fi
     echo "$((2 * (x - left) + left + w + right - 2 * area_x - area_w)) $((2 * (y - top) + top + h + bottom - 2 * area_y - area_h))"
 }
@@ -708,12 +749,7 @@ assert_centred() {
 
 # Prints the ids of the visible override-redirect windows (popup menus, tooltips) of process PID.
 override_redirect_windows() {
-    local window
-    for window in $(visible_windows "$1"); do
-        if xwininfo -id "$window" | grep -q 'Override Redirect State: yes'; then
-            echo "$window"
-        fi
-    done
+    ! look override-windows "$1" || print_list "$LOOKED"
 }
 
 # wait_override_redirect PID: prints the id of an override-redirect window of the process once
@@ -779,6 +815,6 @@ start_other_window() {
 
 # assert_keyboard_with WINDOW WHAT: the window is the active one and has the keyboard focus.
 assert_keyboard_with() {
-    assert_eq "$(caption "$1")" "$(caption "$(xdotool getactivewindow 2>/dev/null)")" "active window $2"
-    assert_eq "$(caption "$1")" "$(caption "$(xdotool getwindowfocus 2>/dev/null)")" "keyboard focus $2"
+    assert_eq "$(caption "$1")" "$(caption "$(active_window)")" "active window $2"
+    assert_eq "$(caption "$1")" "$(caption "$(focus_window)")" "keyboard focus $2"
 }
