@@ -181,18 +181,11 @@ running() {
 # Fails if it runs on, or shows a new window while it ends; the windows it showed already may
 # stay on the screen for a moment while it ends.
 wait_exit() {
-    local pid=$1 deadline=$((SECONDS + ZOK_WAIT)) shown window
-    shown=$(visible_windows "$pid")
-    while running "$pid"; do
-        [ "$SECONDS" -lt "$deadline" ] ||
-            fail "process $pid still runs after ${ZOK_WAIT}s, showing: $(visible_captions "$pid")"
-        for window in $(visible_windows "$pid"); do
-            if ! grep -qx "$window" <<< "$shown" && running "$pid"; then
-                fail "process $pid shows a window while it should end: \"$(caption "$window")\""
-            fi
-        done
-        poll_pause
-    done
+    local pid=$1
+    NEW_WINDOW=""
+    within "$ZOK_WAIT" ended_or_shows_new "$pid" "$(visible_windows "$pid")" ||
+        fail "process $pid still runs after ${ZOK_WAIT}s, showing: $(visible_captions "$pid")"
+    [ -z "$NEW_WINDOW" ] || fail "process $pid shows a window while it should end: \"$(caption "$NEW_WINDOW")\""
     ZOK_EXIT=0
     wait "$pid" || ZOK_EXIT=$?
 }
@@ -200,12 +193,10 @@ wait_exit() {
 # end_by_signal SIGNAL PID: sends the signal and waits for the process to end, whatever it shows at
 # that moment; sets ZOK_EXIT. Fails if it runs on.
 end_by_signal() {
-    local pid=$2 deadline=$((SECONDS + ZOK_WAIT))
+    local pid=$2
     kill -s "$1" "$pid"
-    while running "$pid"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "process $pid still runs ${ZOK_WAIT}s after SIG$1; it shows $(visible_captions "$pid")"
-        poll_pause
-    done
+    within "$ZOK_WAIT" ended "$pid" ||
+        fail "process $pid still runs ${ZOK_WAIT}s after SIG$1; it shows $(visible_captions "$pid")"
     ZOK_EXIT=0
     wait "$pid" || ZOK_EXIT=$?
 }
@@ -253,11 +244,8 @@ begin_count() {
 # wait_settings_ticked SETTINGS_WINDOW: waits for the window's first tick, from which on the
 # bars take input: it lights the current-time row, whose digits are the only green ones.
 wait_settings_ticked() {
-    local deadline=$((SECONDS + ZOK_WAIT))
-    until window_shows_colour "$1" 00FF00; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "the settings window's clock shows no time after ${ZOK_WAIT}s"
-        poll_pause
-    done
+    within "$ZOK_WAIT" seen shows "$1" 00FF00 ||
+        fail "the settings window's clock shows no time after ${ZOK_WAIT}s; its colours: $LOOKED"
 }
 
 # window_shows_colour WINDOW RRGGBB: a pixel of the window's client area has that colour.
@@ -278,11 +266,8 @@ count_one_minute() {
 
 # wait_geometry WINDOW "X Y WIDTH HEIGHT" WHAT: waits for the window's client geometry.
 wait_geometry() {
-    local deadline=$((SECONDS + ZOK_WAIT))
-    while [ "$(client_geometry "$1")" != "$2" ]; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "$3: expected \"$2\", got \"$(client_geometry "$1")\""
-        poll_pause
-    done
+    # shellcheck disable=SC2086 # the four numbers, each an argument
+    within "$ZOK_WAIT" seen geometry-is "$1" $2 || fail "$3: expected \"$2\", got \"$LOOKED\""
 }
 
 # corner_place CORNER LEFT TOP RIGHT BOTTOM: "X Y" of the 66 x 30 counter flush in that corner
@@ -342,7 +327,7 @@ counter_picture_is_not() {
 # wait_counter_tick: waits until the counter's picture changes, as its digits and its colon do
 # each second: a tick has come since the call, and it has seen the pointer where it is now.
 wait_counter_tick() {
-    wait_until "change of the counter's picture" counter_picture_is_not "$(counter_picture)"
+    wait_until "change of the counter's picture" seen picture-is-not "$COUNTER" "$(counter_picture)"
 }
 
 # double_click_counter: double-clicks the middle of the counter, as a hand does.
@@ -379,21 +364,30 @@ menu_or_tip_shows() {
     return 1
 }
 
-# within SECONDS COMMAND...: polls the command for up to that many seconds; false if it never succeeds.
+# within SECONDS COMMAND...: polls the command for up to that many seconds; false if it never
+# succeeds. A command "seen QUESTION..." is a question to the look helper, which waits on the
+# display's events and asks again at each; LOOKED then holds its last answer, as it does that
+# of the last look the command made itself.
 within() {
-    local deadline=$((SECONDS + $1))
+    local seconds=$1 deadline=$((SECONDS + $1))
     shift
+    LOOKED=""
+    if [ "$1" = seen ]; then
+        look wait "$seconds" "${@:2}"
+        return
+    fi
     until "$@" > /dev/null 2>&1; do
         [ "$SECONDS" -lt "$deadline" ] || return 1
         poll_pause
     done
 }
 
-# wait_until WHAT COMMAND...: polls the command for up to ZOK_WAIT seconds; fails naming WHAT.
+# wait_until WHAT COMMAND...: waits as within does for up to ZOK_WAIT seconds; fails naming
+# WHAT and what the last look saw.
 wait_until() {
     local what=$1
     shift
-    within "$ZOK_WAIT" "$@" || fail "no $what after ${ZOK_WAIT}s"
+    within "$ZOK_WAIT" "$@" || fail "no $what after ${ZOK_WAIT}s${LOOKED:+; last seen: $LOOKED}"
 }
 
 # ---- the session bus
@@ -473,30 +467,37 @@ focus_window() {
     ! look focus || echo "$LOOKED"
 }
 
+# ended PID: the process has ended.
+ended() {
+    ! running "$1"
+}
+
+# ended_or_shows_new PID WINDOWS: the process has ended, or shows a window not among WINDOWS
+# while it runs; NEW_WINDOW is then that window.
+ended_or_shows_new() {
+    local window
+    running "$1" || return 0
+    for window in $(visible_windows "$1"); do
+        if [[ $'\n'$2$'\n' != *$'\n'$window$'\n'* ]] && running "$1"; then
+            NEW_WINDOW=$window
+            return 0
+        fi
+    done
+    return 1
+}
+
 start_look_helper
 
 # ---- windows
-
-regex_literal() {
-    printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g'
-}
 
 # wait_window CAPTION [PID]: prints the id of a visible window captioned exactly CAPTION
 # (of process PID when given), waiting up to ZOK_WAIT seconds. Qt's hidden leader window
 # carries the caption too, hence only visible windows.
 wait_window() {
-    local caption=$1 pid=${2:-} ids
-    local search=(--all --onlyvisible)
-    [ -z "$pid" ] || search+=(--pid "$pid")
-    local deadline=$((SECONDS + ZOK_WAIT))
-    # A search fails at once when a window it looks at goes meanwhile (a box just closed), so
-    # it is asked again until the time is up.
-    until ids=$(timeout "$ZOK_WAIT" xdotool search --sync "${search[@]}" --name "^$(regex_literal "$caption")\$" 2>/dev/null); do
-        [ "$SECONDS" -lt "$deadline" ] ||
-            fail "no window captioned \"$caption\"${pid:+ of process $pid} within ${ZOK_WAIT}s; visible: $(visible_captions "$pid")"
-        poll_pause
-    done
-    echo "${ids%%$'\n'*}"
+    local caption=$1 pid=${2:-}
+    within "$ZOK_WAIT" seen window "$caption" "${pid:--}" ||
+        fail "no window captioned \"$caption\"${pid:+ of process $pid} within ${ZOK_WAIT}s; visible: $LOOKED"
+    echo "$LOOKED"
 }
 
 # Prints the ids of the visible windows of process PID (of everyone without one).
@@ -530,11 +531,7 @@ client_geometry() {
 
 # Waits until the window is unmapped or destroyed.
 wait_gone() {
-    local deadline=$((SECONDS + ZOK_WAIT))
-    until gone "$1"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "\"$(caption "$1")\" still shows after ${ZOK_WAIT}s"
-        poll_pause
-    done
+    within "$ZOK_WAIT" seen gone "$1" || fail "\"$LOOKED\" still shows after ${ZOK_WAIT}s"
 }
 
 gone() {
@@ -554,12 +551,7 @@ activate() {
 
 # Waits until the window is the active one.
 wait_active() {
-    local deadline=$((SECONDS + ZOK_WAIT))
-    until [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; do
-        [ "$SECONDS" -lt "$deadline" ] ||
-            fail "\"$(caption "$1")\" is not active after ${ZOK_WAIT}s; active: \"$(caption "$(xdotool getactivewindow)")\""
-        poll_pause
-    done
+    within "$ZOK_WAIT" seen active "$1" || fail "\"$(caption "$1")\" is not active after ${ZOK_WAIT}s; active: $LOOKED"
 }
 
 # press WINDOW KEY...: activates the window and types the keys into it.
@@ -737,14 +729,10 @@ is_centred() {
 # area (the one given, or the window manager's) within two pixels (a window manager that tells
 # its frame only after mapping has the program move it).
 assert_centred() {
-    local deadline=$((SECONDS + ZOK_WAIT)) off_x off_y
-    until is_centred "$@"; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            read -r off_x off_y < <(centre_offset "$@")
-            fail "\"$(caption "$1")\" has its frame $((off_x / 2)), $((off_y / 2)) off the work area's centre"
-        fi
-        poll_pause
-    done
+    local off_x off_y
+    within "$ZOK_WAIT" is_centred "$@" && return
+    read -r off_x off_y < <(centre_offset "$@")
+    fail "\"$(caption "$1")\" has its frame $((off_x / 2)), $((off_y / 2)) off the work area's centre"
 }
 
 # Prints the ids of the visible override-redirect windows (popup menus, tooltips) of process PID.
@@ -755,12 +743,9 @@ override_redirect_windows() {
 # wait_override_redirect PID: prints the id of an override-redirect window of the process once
 # one shows, waiting up to ZOK_WAIT seconds.
 wait_override_redirect() {
-    local deadline=$((SECONDS + ZOK_WAIT)) windows
-    until windows=$(override_redirect_windows "$1") && [ -n "$windows" ]; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "no popup menu or tooltip of process $1 within ${ZOK_WAIT}s"
-        poll_pause
-    done
-    echo "${windows%%$'\n'*}"
+    within "$ZOK_WAIT" seen override-windows "$1" ||
+        fail "no popup menu or tooltip of process $1 within ${ZOK_WAIT}s; visible: $(visible_captions "$1")"
+    echo "${LOOKED%% *}"
 }
 
 # ---- the keyboard route
