@@ -34,6 +34,8 @@ Commands:
   shows W RRGGBB           the window shows that colour
   picture W                a hash of the window's picture
   picture-is-not W HASH
+  area-picture X Y WIDTH HEIGHT
+                           a hash of that part of the screen
   wait SECONDS COMMAND [ARG...]
                            asks COMMAND again at each event of the display (a window mapped,
                            unmapped, configured, a property changed, the focus moved) and
@@ -264,8 +266,8 @@ class Look:
         pixels, masks = self.image(w)
         return sorted({self.rgb(p, masks) for p in set(pixels)})
 
-    def picture_of(self, w):
-        pixels, masks = self.image(w)
+    def picture_of(self, w, *area):
+        pixels, masks = self.image(w, *area)
         keep = masks[0] | masks[1] | masks[2]
         return hashlib.md5(array.array("I", (p & keep for p in pixels)).tobytes()).hexdigest()
 
@@ -388,6 +390,9 @@ class Look:
 
     def do_picture(self, w):
         return self.picture_of(self.window(w))
+
+    def do_area_picture(self, x, y, width, height):
+        return self.picture_of(self.root, int(x), int(y), int(width), int(height))
 
     def do_picture_is_not(self, w, picture):
         seen = self.picture_of(self.window(w))
