@@ -30,8 +30,7 @@ Commands:
   workarea                 the first "X Y WIDTH HEIGHT" of the root's _NET_WORKAREA
   pixel X Y                RRGGBB of the screen's pixel (ask the display that shows the screen)
   window-pixel W X Y       RRGGBB of the window's pixel, as the window holds it
-  colours W                the window's colours, RRGGBB each
-  shows W RRGGBB           the window shows that colour
+  shows W RRGGBB           the window shows that colour (a no lists the colours it shows)
   picture W                a hash of the window's picture
   picture-is-not W HASH
   area-picture X Y WIDTH HEIGHT
@@ -66,7 +65,7 @@ LOST = (error.BadWindow, error.BadDrawable, error.BadMatch, error.BadValue)
 
 # The commands that take a window first, whose events a wait on them asks for.
 ABOUT_A_WINDOW = {"caption", "geometry", "geometry-is", "gone", "override", "active", "property",
-                  "has-atom", "frame", "window-pixel", "colours", "shows", "picture",
+                  "has-atom", "frame", "window-pixel", "shows", "picture",
                   "picture-is-not"}
 
 
@@ -378,9 +377,6 @@ class Look:
     def do_window_pixel(self, w, x, y):
         pixels, masks = self.image(self.window(w), int(x), int(y), 1, 1)
         return self.rgb(pixels[0], masks)
-
-    def do_colours(self, w):
-        return " ".join(self.colours_of(self.window(w)))
 
     def do_shows(self, w, colour):
         colours = self.colours_of(self.window(w))
