@@ -685,13 +685,21 @@ assert_only_window() {
     [ "$windows" = "$1" ] || fail "process $2 should show only \"$(caption "$1")\"; it shows $(visible_captions "$2")"
 }
 
-# assert_data_file FOLDER LINE...: the data file holds exactly these lines, each ending in CR LF.
+# assert_data_file FOLDER LINE...: the data file comes to hold exactly these lines, each ending
+# in CR LF. A save follows by a moment what the screen shows (the counter moved, its state
+# changed), which a look that waits on X events sees at once: the file is waited for.
 assert_data_file() {
     local folder=$1
     shift
-    if ! printf '%s\r\n' "$@" | cmp -s - "$folder/zokdata.dat"; then
+    within "$ZOK_WAIT" data_file_holds "$folder" "$@" ||
         fail "data file differs from the lines: $*; it holds: $(od -c "$folder/zokdata.dat" 2>&1 | head -n 8)"
-    fi
+}
+
+# data_file_holds FOLDER LINE...: the data file holds exactly these lines, each ending in CR LF.
+data_file_holds() {
+    local folder=$1
+    shift
+    printf '%s\r\n' "$@" | cmp -s - "$folder/zokdata.dat"
 }
 
 # frame_extents WINDOW: "LEFT RIGHT TOP BOTTOM" of the window manager's frame around the
