@@ -23,7 +23,7 @@ test_packages=(
     libgtest-dev libgmock-dev
     xauth faketime tzdata xclip
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils weston xwayland i3-wm mutter sway wtype
-    dbus at-spi2-core python3-pyatspi
+    dbus at-spi2-core python3-pyatspi python3-xlib
     desktop-file-utils appstream lintian man-db
     clang libclang-rt-14-dev
     pulseaudio pulseaudio-utils dbus-daemon dbus-x11 python3-dbus python3-gi x11-xkb-utils

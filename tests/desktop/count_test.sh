@@ -8,7 +8,8 @@
 version="zok ver.1.00"
 
 wm_state() {
-    xprop -id "$1" _NET_WM_STATE
+    look property "$1" _NET_WM_STATE || :
+    echo "$LOOKED"
 }
 
 has_state() {
@@ -112,7 +113,7 @@ tooltips_on_the_inactive_counter() {
         until tip=$(rest_pointer_on_counter "$x" "$y"); do
             [ "$SECONDS" -lt "$deadline" ] || fail "no tooltip at $x,$y on the counter within ${ZOK_WAIT}s"
         done
-        [ "$(xdotool getactivewindow)" != "$COUNTER" ] || fail "the counter took the focus"
+        [ "$(active_window)" != "$COUNTER" ] || fail "the counter took the focus"
         read -r tip_x tip_y _ < <(client_geometry "$tip")
         [ $((tip_x - x)) -ge 0 ] && [ $((tip_x - x)) -le 40 ] && [ $((tip_y - y)) -ge 0 ] && [ $((tip_y - y)) -le 40 ] ||
             fail "tooltip at $tip_x,$tip_y for the pointer at $x,$y"

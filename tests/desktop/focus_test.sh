@@ -11,7 +11,8 @@ version="zok ver.1.00"
 
 # Prints the work area as "x y width height".
 work_area() {
-    xprop -root _NET_WORKAREA | sed 's/^.*= //; s/,//g' | cut -d' ' -f1-4
+    look workarea || fail "the window manager publishes no work area: $LOOKED"
+    echo "$LOOKED"
 }
 
 # corner_of_work_area CORNER: "X Y" of the counter flush in that corner of the work area.
@@ -23,13 +24,13 @@ corner_of_work_area() {
 
 assert_keyboard_not_with() {
     local active focus
-    active=$(xdotool getactivewindow 2>/dev/null || echo none)
-    focus=$(xdotool getwindowfocus 2>/dev/null || echo none)
+    active=$(active_window)
+    focus=$(focus_window)
     [ "$active" != "$1" ] && [ "$focus" != "$1" ] || fail "$2: the counter took the focus"
 }
 
 assert_out_of_taskbar() {
-    xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "$2: not out of the taskbar"
+    look has-atom "$1" _NET_WM_STATE _NET_WM_STATE_SKIP_TASKBAR || fail "$2: not out of the taskbar: $LOOKED"
 }
 
 # The first start's welcome box and the settings window come up centred by their frames.

@@ -173,7 +173,7 @@ start_zok() {
 # A process that has ended but is not yet waited for is a zombie ("Z" after its name).
 running() {
     local stat
-    stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+    { read -r stat < "/proc/$1/stat"; } 2>/dev/null || return 1
     [[ ${stat##*) } != Z* ]]
 }
 
@@ -181,18 +181,11 @@ running() {
 # Fails if it runs on, or shows a new window while it ends; the windows it showed already may
 # stay on the screen for a moment while it ends.
 wait_exit() {
-    local pid=$1 deadline=$((SECONDS + ZOK_WAIT)) shown window
-    shown=$(visible_windows "$pid")
-    while running "$pid"; do
-        [ "$SECONDS" -lt "$deadline" ] ||
-            fail "process $pid still runs after ${ZOK_WAIT}s, showing: $(visible_captions "$pid")"
-        for window in $(visible_windows "$pid"); do
-            if ! grep -qx "$window" <<< "$shown" && running "$pid"; then
-                fail "process $pid shows a window while it should end: \"$(caption "$window")\""
-            fi
-        done
-        poll_pause
-    done
+    local pid=$1
+    NEW_WINDOW=""
+    within "$ZOK_WAIT" ended_or_shows_new "$pid" "$(visible_windows "$pid")" ||
+        fail "process $pid still runs after ${ZOK_WAIT}s, showing: $(visible_captions "$pid")"
+    [ -z "$NEW_WINDOW" ] || fail "process $pid shows a window while it should end: \"$(caption "$NEW_WINDOW")\""
     ZOK_EXIT=0
     wait "$pid" || ZOK_EXIT=$?
 }
@@ -200,12 +193,10 @@ wait_exit() {
 # end_by_signal SIGNAL PID: sends the signal and waits for the process to end, whatever it shows at
 # that moment; sets ZOK_EXIT. Fails if it runs on.
 end_by_signal() {
-    local pid=$2 deadline=$((SECONDS + ZOK_WAIT))
+    local pid=$2
     kill -s "$1" "$pid"
-    while running "$pid"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "process $pid still runs ${ZOK_WAIT}s after SIG$1; it shows $(visible_captions "$pid")"
-        poll_pause
-    done
+    within "$ZOK_WAIT" ended "$pid" ||
+        fail "process $pid still runs ${ZOK_WAIT}s after SIG$1; it shows $(visible_captions "$pid")"
     ZOK_EXIT=0
     wait "$pid" || ZOK_EXIT=$?
 }
@@ -253,18 +244,13 @@ begin_count() {
 # wait_settings_ticked SETTINGS_WINDOW: waits for the window's first tick, from which on the
 # bars take input: it lights the current-time row, whose digits are the only green ones.
 wait_settings_ticked() {
-    local deadline=$((SECONDS + ZOK_WAIT))
-    until window_shows_colour "$1" 00FF00; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "the settings window's clock shows no time after ${ZOK_WAIT}s"
-        poll_pause
-    done
+    within "$ZOK_WAIT" seen shows "$1" 00FF00 ||
+        fail "the settings window's clock shows no time after ${ZOK_WAIT}s; its colours: $LOOKED"
 }
 
 # window_shows_colour WINDOW RRGGBB: a pixel of the window's client area has that colour.
 window_shows_colour() {
-    # Its few colours are listed, not its every pixel, which would take ten times as long.
-    # grep reads to the end: a pipe closed early would fail the pipeline.
-    import -silent -window "$1" miff:- 2>/dev/null | convert - -unique-colors -depth 8 txt:- | grep -ci "#$2" > /dev/null
+    look shows "$1" "$2"
 }
 
 one_minute=(Tab Down)
@@ -294,11 +280,8 @@ count_from_new_folder() {
 
 # wait_geometry WINDOW "X Y WIDTH HEIGHT" WHAT: waits for the window's client geometry.
 wait_geometry() {
-    local deadline=$((SECONDS + ZOK_WAIT))
-    while [ "$(client_geometry "$1")" != "$2" ]; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "$3: expected \"$2\", got \"$(client_geometry "$1")\""
-        poll_pause
-    done
+    # shellcheck disable=SC2086 # the four numbers, each an argument
+    within "$ZOK_WAIT" seen geometry-is "$1" $2 || fail "$3: expected \"$2\", got \"$LOOKED\""
 }
 
 # corner_place CORNER LEFT TOP RIGHT BOTTOM: "X Y" of the 66 x 30 counter flush in that corner
@@ -337,17 +320,19 @@ counter_pixel_is() {
 counter_pixel() {
     local x y
     if [ -n "${SWAYSOCK:-}" ]; then
-        import -silent -window "$COUNTER" "$CASE_DIR/counter.png"
-        pixel "$1" "$2" "$CASE_DIR/counter.png"
-        return
+        ! look window-pixel "$COUNTER" "$1" "$2" || echo "$LOOKED"
+        return 0
     fi
-    read -r x y _ < <(client_geometry "$COUNTER")
+    look geometry "$COUNTER" || return 0
+    read -r x y _ <<< "$LOOKED"
     pixel $((x + $1)) $((y + $2))
 }
 
 # The counter's picture, to see it change; read from the window, on whichever screen it is.
 counter_picture() {
-    import -silent -window "$COUNTER" -depth 8 rgb:- 2>/dev/null | md5sum
+    # A window that cannot be read gives its reason, which is no picture's.
+    look picture "$COUNTER" || :
+    echo "$LOOKED"
 }
 
 counter_picture_is_not() {
@@ -357,7 +342,7 @@ counter_picture_is_not() {
 # wait_counter_tick: waits until the counter's picture changes, as its digits and its colon do
 # each second: a tick has come since the call, and it has seen the pointer where it is now.
 wait_counter_tick() {
-    wait_until "change of the counter's picture" counter_picture_is_not "$(counter_picture)"
+    wait_until "change of the counter's picture" seen picture-is-not "$COUNTER" "$(counter_picture)"
 }
 
 # double_click_counter: double-clicks the middle of the counter, as a hand does. The clicks go
@@ -382,34 +367,44 @@ popup() {
 }
 
 menu_shown() {
-    local window
-    for window in $(visible_windows "$ZOK_PID"); do
-        xwininfo -id "$window" | grep -q 'Override Redirect State: yes' && return 0
-    done
-    return 1
+    look override-windows "$ZOK_PID"
 }
 
 # A window of zok that the window manager does not manage, other than the counter: a menu or a
 # tooltip (where the counter is unmanaged too).
 menu_or_tip_shows() {
-    override_redirect_windows "$ZOK_PID" | grep -qvx "$COUNTER"
+    local window
+    look override-windows "$ZOK_PID" || return 1
+    for window in $LOOKED; do
+        [ "$window" = "$COUNTER" ] || return 0
+    done
+    return 1
 }
 
-# within SECONDS COMMAND...: polls the command for up to that many seconds; false if it never succeeds.
+# within SECONDS COMMAND...: polls the command for up to that many seconds; false if it never
+# succeeds. A command "seen QUESTION..." is a question to the look helper, which waits on the
+# display's events and asks again at each; LOOKED then holds its last answer, as it does that
+# of the last look the command made itself.
 within() {
-    local deadline=$((SECONDS + $1))
+    local seconds=$1 deadline=$((SECONDS + $1))
     shift
+    LOOKED=""
+    if [ "$1" = seen ]; then
+        look wait "$seconds" "${@:2}"
+        return
+    fi
     until "$@" > /dev/null 2>&1; do
         [ "$SECONDS" -lt "$deadline" ] || return 1
         poll_pause
     done
 }
 
-# wait_until WHAT COMMAND...: polls the command for up to ZOK_WAIT seconds; fails naming WHAT.
+# wait_until WHAT COMMAND...: waits as within does for up to ZOK_WAIT seconds; fails naming
+# WHAT and what the last look saw.
 wait_until() {
     local what=$1
     shift
-    within "$ZOK_WAIT" "$@" || fail "no $what after ${ZOK_WAIT}s"
+    within "$ZOK_WAIT" "$@" || fail "no $what after ${ZOK_WAIT}s${LOOKED:+; last seen: $LOOKED}"
 }
 
 # ---- the session bus
@@ -440,75 +435,124 @@ start_notification_service() {
     wait_until "notification service" grep -qx ready "$CASE_DIR/service.log"
 }
 
-# ---- windows
+# ---- the look helper
+# Every look at a display is asked of one helper, xlook.py, which keeps a connection to each
+# display and waits there on X events: a look costs a round trip, not a new process. It
+# answers one question at a time: no two processes of a script look at once (a look in the
+# background, or on both sides of a pipe).
 
-regex_literal() {
-    printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g'
+# start_look_helper: starts the helper beside the script. Its pipes are copied to descriptors
+# of their own, which the cases' subshells inherit, as they do not a coprocess's.
+start_look_helper() {
+    coproc LOOK_HELPER { exec "$python" "$ZOK_SOURCE/tests/desktop/xlook.py"; }
+    exec {look_to}>&"${LOOK_HELPER[1]}" {look_from}<&"${LOOK_HELPER[0]}"
 }
+
+# look_on DISPLAY QUESTION [ARG...]: asks the helper about the display (the questions are
+# listed in xlook.py) and sets LOOKED to its answer; true for a yes, false for a no, when
+# LOOKED tells what it saw instead. An answer to an earlier question, whose asker was stopped
+# before it read it, is passed over.
+look_on() {
+    local IFS=$'\t' ask="$BASHPID.$RANDOM" answer status
+    printf '%s\n' "$ask$IFS$*" >&"$look_to"
+    while read -r answer status LOOKED <&"$look_from"; do
+        [ "$answer" != "$ask" ] || break
+    done
+    [ "$answer" = "$ask" ] || { echo "the look helper has ended" >&2; return 2; }
+    [ "$status" != 2 ] || echo "look at $1: $LOOKED" >&2
+    return "$status"
+}
+
+# look QUESTION [ARG...]: look_on the X display.
+look() {
+    look_on "$DISPLAY" "$@"
+}
+
+# print_list "ITEM...": prints each item on a line of its own, nothing for none.
+print_list() {
+    # shellcheck disable=SC2086 # split into the items
+    [ -z "$1" ] || printf '%s\n' $1
+}
+
+# The window that the window manager takes for the active one, and the window with the
+# keyboard (the application's window that holds the X focus); nothing for none.
+active_window() {
+    ! look active || echo "$LOOKED"
+}
+
+focus_window() {
+    ! look focus || echo "$LOOKED"
+}
+
+# ended PID: the process has ended.
+ended() {
+    ! running "$1"
+}
+
+# ended_or_shows_new PID WINDOWS: the process has ended, or shows a window not among WINDOWS
+# while it runs; NEW_WINDOW is then that window.
+ended_or_shows_new() {
+    local window
+    running "$1" || return 0
+    for window in $(visible_windows "$1"); do
+        if [[ $'\n'$2$'\n' != *$'\n'$window$'\n'* ]] && running "$1"; then
+            NEW_WINDOW=$window
+            return 0
+        fi
+    done
+    return 1
+}
+
+start_look_helper
+
+# ---- windows
 
 # wait_window CAPTION [PID]: prints the id of a visible window captioned exactly CAPTION
 # (of process PID when given), waiting up to ZOK_WAIT seconds. Qt's hidden leader window
 # carries the caption too, hence only visible windows.
 wait_window() {
-    local caption=$1 pid=${2:-} ids
-    local search=(--all --onlyvisible)
-    [ -z "$pid" ] || search+=(--pid "$pid")
-    local deadline=$((SECONDS + ZOK_WAIT))
-    # A search fails at once when a window it looks at goes meanwhile (a box just closed), so
-    # it is asked again until the time is up.
-    until ids=$(timeout "$ZOK_WAIT" xdotool search --sync "${search[@]}" --name "^$(regex_literal "$caption")\$" 2>/dev/null); do
-        [ "$SECONDS" -lt "$deadline" ] ||
-            fail "no window captioned \"$caption\"${pid:+ of process $pid} within ${ZOK_WAIT}s; visible: $(visible_captions "$pid")"
-        poll_pause
-    done
-    echo "${ids%%$'\n'*}"
+    local caption=$1 pid=${2:-}
+    within "$ZOK_WAIT" seen window "$caption" "${pid:--}" ||
+        fail "no window captioned \"$caption\"${pid:+ of process $pid} within ${ZOK_WAIT}s; visible: $LOOKED"
+    echo "$LOOKED"
 }
 
 # Prints the ids of the visible windows of process PID (of everyone without one).
 visible_windows() {
-    if [ -n "${1:-}" ]; then
-        xdotool search --onlyvisible --pid "$1" 2>/dev/null || true
-    else
-        xdotool search --onlyvisible --name . 2>/dev/null || true
-    fi
+    look windows "${1:--}" || LOOKED=""
+    print_list "$LOOKED"
 }
 
 visible_captions() {
-    local window list=()
-    for window in $(visible_windows "${1:-}"); do
-        list+=("\"$(caption "$window")\"")
-    done
-    echo "${list[*]:-none}"
+    look captions "${1:--}" || :
+    echo "$LOOKED"
 }
 
 caption() {
-    xprop -id "$1" _NET_WM_NAME WM_NAME 2>/dev/null | sed -n 's/^[^"]*"\(.*\)"$/\1/p' | head -n 1
+    # No window (an empty id, none active) has no caption.
+    [[ ${1:-} =~ ^(0x[0-9a-fA-F]+|[0-9]+)$ ]] || return 0
+    look caption "$1" || :
+    [ -z "$LOOKED" ] || echo "$LOOKED"
 }
 
 # A modal window: the message boxes, as opposed to the program's own windows.
 is_modal() {
-    xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_MODAL
+    look has-atom "$1" _NET_WM_STATE _NET_WM_STATE_MODAL
 }
 
 # Prints "x y width height" of a window's client area on the screen.
 client_geometry() {
-    xwininfo -id "$1" | awk '
-        /Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF }
-        /^ *Width:/ { w = $NF } /^ *Height:/ { h = $NF }
-        END { print x, y, w, h }'
+    look geometry "$1" || LOOKED=""
+    echo "$LOOKED"
 }
 
 # Waits until the window is unmapped or destroyed.
 wait_gone() {
-    local deadline=$((SECONDS + ZOK_WAIT))
-    until gone "$1"; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "\"$(caption "$1")\" still shows after ${ZOK_WAIT}s"
-        poll_pause
-    done
+    within "$ZOK_WAIT" seen gone "$1" || fail "\"$LOOKED\" still shows after ${ZOK_WAIT}s"
 }
 
 gone() {
-    ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+    look gone "$1"
 }
 
 # Presses OK (Enter) on a message box and waits until it has gone.
@@ -524,12 +568,7 @@ activate() {
 
 # Waits until the window is the active one.
 wait_active() {
-    local deadline=$((SECONDS + ZOK_WAIT))
-    until [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; do
-        [ "$SECONDS" -lt "$deadline" ] ||
-            fail "\"$(caption "$1")\" is not active after ${ZOK_WAIT}s; active: \"$(caption "$(xdotool getactivewindow)")\""
-        poll_pause
-    done
+    within "$ZOK_WAIT" seen active "$1" || fail "\"$(caption "$1")\" is not active after ${ZOK_WAIT}s; active: $LOOKED"
 }
 
 # press WINDOW KEY...: activates the window and types the keys into it.
@@ -560,10 +599,11 @@ close_window() {
 # screenshot file.
 pixel() {
     if [ -n "${3:-}" ]; then
-        convert "$3" -crop "1x1+$1+$2" +repage -depth 8 txt:-
-    else
-        DISPLAY=$SCREEN_DISPLAY import -silent -window root -crop "1x1+$1+$2" -depth 8 txt:-
-    fi | sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1 | tr 'a-f' 'A-F'
+        convert "$3" -crop "1x1+$1+$2" +repage -depth 8 txt:- |
+            sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p' | head -n 1 | tr 'a-f' 'A-F'
+        return
+    fi
+    ! look_on "$SCREEN_DISPLAY" pixel "$1" "$2" || echo "$LOOKED"
 }
 
 # pixel_is X Y RRGGBB: the screen's pixel has that colour.
@@ -686,30 +726,28 @@ assert_only_window() {
     [ "$windows" = "$1" ] || fail "process $2 should show only \"$(caption "$1")\"; it shows $(visible_captions "$2")"
 }
 
-# assert_data_file FOLDER LINE...: the data file holds exactly these lines, each ending in CR LF.
+# assert_data_file FOLDER LINE...: the data file comes to hold exactly these lines, each ending
+# in CR LF. A save follows by a moment what the screen shows (the counter moved, its state
+# changed), which a look that waits on X events sees at once: the file is waited for.
 assert_data_file() {
     local folder=$1
     shift
-    if ! printf '%s\r\n' "$@" | cmp -s - "$folder/zokdata.dat"; then
+    within "$ZOK_WAIT" data_file_holds "$folder" "$@" ||
         fail "data file differs from the lines: $*; it holds: $(od -c "$folder/zokdata.dat" 2>&1 | head -n 8)"
-    fi
+}
+
+# data_file_holds FOLDER LINE...: the data file holds exactly these lines, each ending in CR LF.
+data_file_holds() {
+    local folder=$1
+    shift
+    printf '%s\r\n' "$@" | cmp -s - "$folder/zokdata.dat"
 }
 
 # frame_extents WINDOW: "LEFT RIGHT TOP BOTTOM" of the window manager's frame around the
 # window, as it publishes them, or else as the window it has put the window in stands.
 frame_extents() {
-    local top=$1 parent x y w h fx fy fw fh
-    if xprop -id "$1" _NET_FRAME_EXTENTS | grep -q ' = '; then
-        xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/^.*= //; s/,//g'
-        return
-    fi
-    while parent=$(xwininfo -children -id "$top" | sed -n 's/^ *Parent window id: \(0x[0-9a-f]*\).*/\1/p') &&
-        ! xwininfo -children -id "$top" | grep -q 'Parent window id: .*(the root window)'; do
-        top=$parent
-    done
-    read -r x y w h < <(client_geometry "$1")
-    read -r fx fy fw fh < <(client_geometry "$top")
-    echo "$((x - fx)) $((fx + fw - x - w)) $((y - fy)) $((fy + fh - y - h))"
+    look frame "$1" || LOOKED=""
+    echo "$LOOKED"
 }
 
 # centre_offset WINDOW [X Y WIDTH HEIGHT]: prints twice the distance "X Y" between the centre
@@ -717,12 +755,15 @@ frame_extents() {
 # area's: the one given, or the one the window manager publishes.
 centre_offset() {
     local x y w h left right top bottom area_x area_y area_w area_h
-    read -r x y w h < <(client_geometry "$1")
-    read -r left right top bottom < <(frame_extents "$1")
+    look geometry "$1" || fail "\"$1\" has no place on the screen: $LOOKED"
+    read -r x y w h <<< "$LOOKED"
+    look frame "$1" || fail "\"$1\" has no frame extents: $LOOKED"
+    read -r left right top bottom <<< "$LOOKED"
     if [ $# -eq 5 ]; then
         read -r area_x area_y area_w area_h <<< "${*:2}"
     else
-        read -r area_x area_y area_w area_h _ < <(xprop -root _NET_WORKAREA | sed 's/^.*= //; s/,//g')
+        look workarea || fail "the window manager publishes no work area: $LOOKED"
+        read -r area_x area_y area_w area_h <<< "$LOOKED"
     fi
     echo "$((2 * (x - left) + left + w + right - 2 * area_x - area_w)) $((2 * (y - top) + top + h + bottom - 2 * area_y - area_h))"
 }
@@ -737,35 +778,23 @@ is_centred() {
 # area (the one given, or the window manager's) within two pixels (a window manager that tells
 # its frame only after mapping has the program move it).
 assert_centred() {
-    local deadline=$((SECONDS + ZOK_WAIT)) off_x off_y
-    until is_centred "$@"; do
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            read -r off_x off_y < <(centre_offset "$@")
-            fail "\"$(caption "$1")\" has its frame $((off_x / 2)), $((off_y / 2)) off the work area's centre"
-        fi
-        poll_pause
-    done
+    local off_x off_y
+    within "$ZOK_WAIT" is_centred "$@" && return
+    read -r off_x off_y < <(centre_offset "$@")
+    fail "\"$(caption "$1")\" has its frame $((off_x / 2)), $((off_y / 2)) off the work area's centre"
 }
 
 # Prints the ids of the visible override-redirect windows (popup menus, tooltips) of process PID.
 override_redirect_windows() {
-    local window
-    for window in $(visible_windows "$1"); do
-        if xwininfo -id "$window" | grep -q 'Override Redirect State: yes'; then
-            echo "$window"
-        fi
-    done
+    ! look override-windows "$1" || print_list "$LOOKED"
 }
 
 # wait_override_redirect PID: prints the id of an override-redirect window of the process once
 # one shows, waiting up to ZOK_WAIT seconds.
 wait_override_redirect() {
-    local deadline=$((SECONDS + ZOK_WAIT)) windows
-    until windows=$(override_redirect_windows "$1") && [ -n "$windows" ]; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "no popup menu or tooltip of process $1 within ${ZOK_WAIT}s"
-        poll_pause
-    done
-    echo "${windows%%$'\n'*}"
+    within "$ZOK_WAIT" seen override-windows "$1" ||
+        fail "no popup menu or tooltip of process $1 within ${ZOK_WAIT}s; visible: $(visible_captions "$1")"
+    echo "${LOOKED%% *}"
 }
 
 # ---- the keyboard route
@@ -798,8 +827,14 @@ explosion_keeps_keyboard_after_a_click_on_the_counter() {
     wait_active "$BAKUHATU"
     click "$COUNTER" 30 15
     # zok has handled the click once the pointer resting on zokの終了 brings its tooltip, which
-    # an explosion window that has lost the focus would not show.
-    xdotool mousemove --window "$BAKUHATU" 60 60 mousemove --window "$BAKUHATU" 61 60
+    # an explosion window that has lost the focus would not show. A pointer that comes to rest
+    # before the click has been handled sees its tooltip put to sleep: it leaves the button and
+    # rests again, as a hand does.
+    for _ in 1 2; do
+        xdotool mousemove --window "$BAKUHATU" 60 60 mousemove --window "$BAKUHATU" 61 60
+        within 10 menu_or_tip_shows && break
+        xdotool mousemove --window "$BAKUHATU" 5 5
+    done
     wait_until "the tooltip of zokの終了" menu_or_tip_shows
     assert_keyboard_with "$BAKUHATU" "after a click on the dead counter"
     xdotool key Return
@@ -820,6 +855,6 @@ start_other_window() {
 
 # assert_keyboard_with WINDOW WHAT: the window is the active one and has the keyboard focus.
 assert_keyboard_with() {
-    assert_eq "$(caption "$1")" "$(caption "$(xdotool getactivewindow 2>/dev/null)")" "active window $2"
-    assert_eq "$(caption "$1")" "$(caption "$(xdotool getwindowfocus 2>/dev/null)")" "keyboard focus $2"
+    assert_eq "$(caption "$1")" "$(caption "$(active_window)")" "active window $2"
+    assert_eq "$(caption "$1")" "$(caption "$(focus_window)")" "keyboard focus $2"
 }

@@ -11,9 +11,9 @@ version="zok ver.1.00"
 # shown it anew, in a new window).
 explosion_active() {
     local active
-    active=$(xdotool getactivewindow 2>/dev/null) || return 1
-    [ "$(caption "$active")" = 爆発!! ] && xdotool search --pid "$ZOK_PID" 2>/dev/null | grep -qx "$active" &&
-        BAKUHATU=$active
+    active=$(active_window)
+    [ -n "$active" ] && [ "$(caption "$active")" = 爆発!! ] &&
+        [[ $'\n'$(visible_windows "$ZOK_PID")$'\n' == *$'\n'$active$'\n'* ]] && BAKUHATU=$active
 }
 
 explosion_keeps_keyboard() {

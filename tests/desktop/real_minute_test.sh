@@ -34,7 +34,7 @@ count_across_the_end_of_summer_time() {
     wait_gone "$settei"
     earliest=$(((pressed / 1000 - 1 + 60) * 1000))
     latest=$(((pressed / 1000 + 61 + 1) * 1000))
-    until [ -n "$(xdotool search --all --onlyvisible --pid "$ZOK_PID" --name '^爆発!!$' 2>/dev/null)" ]; do
+    until look window 爆発!! "$ZOK_PID"; do
         [ "$(now_ms)" -lt "$latest" ] || fail "no explosion within the second after the minute (pressed at $pressed ms)"
         poll_pause
     done

@@ -188,7 +188,8 @@ about_counts_and_copies() {
 window_picture() {
     local x y w h
     read -r x y w h < <(client_geometry "$1")
-    import -silent -window root -crop "${w}x$h+$x+$y" -depth 8 rgb:- | md5sum
+    look_on "$SCREEN_DISPLAY" area-picture "$x" "$y" "$w" "$h" || :
+    echo "$LOOKED"
 }
 
 window_picture_is_not() {

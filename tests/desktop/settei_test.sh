@@ -44,7 +44,8 @@ wait_sized_window() {
 
 # A crop of the current-time row, to see it change.
 clock_row() {
-    import -silent -window root -crop "96x20+$((WIN_X + 56))+$((WIN_Y + MENU_H + 188))" -depth 8 rgb:- | md5sum
+    look_on "$SCREEN_DISPLAY" area-picture $((WIN_X + 56)) $((WIN_Y + MENU_H + 188)) 96 20 || :
+    echo "$LOOKED"
 }
 
 # clock_row_is_not CROP: the current-time row shows something else now.

@@ -12,10 +12,8 @@ startup_error=起動エラー
 
 # wait_any_window PID: prints the id of the process's one visible window once it shows.
 wait_any_window() {
-    local ids
-    ids=$(timeout "$ZOK_WAIT" xdotool search --sync --onlyvisible --pid "$1" 2>/dev/null) ||
-        fail "process $1 shows no window within ${ZOK_WAIT}s"
-    echo "${ids%%$'\n'*}"
+    within "$ZOK_WAIT" seen windows "$1" || fail "process $1 shows no window within ${ZOK_WAIT}s"
+    echo "${LOOKED%% *}"
 }
 
 # close_and_wait WINDOW PID: closes the settings window; the process must end with success.

@@ -61,14 +61,15 @@ assert_terminal_has_keyboard() {
 # The compositor's window manager for Xwayland tells which X window is active; while a native
 # window has the keyboard, none is, or the last one that was.
 assert_counter_not_active() {
-    [ "$(xdotool getactivewindow 2>/dev/null)" != "$COUNTER" ] || fail "the counter is the active window $1"
+    [ "$(active_window)" != "$COUNTER" ] || fail "the counter is the active window $1"
 }
 
 # No X window of zok is the active one (none is while a native window has the keyboard).
 no_window_of_zok_active() {
     local active
-    active=$(xdotool getactivewindow 2>/dev/null) || return 0
-    ! visible_windows "$ZOK_PID" | grep -qx "$active"
+    active=$(active_window)
+    [ -n "$active" ] || return 0
+    [[ $'\n'$(visible_windows "$ZOK_PID")$'\n' != *$'\n'$active$'\n'* ]]
 }
 
 # Xwayland sees the pointer on the window.
