@@ -827,14 +827,8 @@ explosion_keeps_keyboard_after_a_click_on_the_counter() {
     wait_active "$BAKUHATU"
     click "$COUNTER" 30 15
     # zok has handled the click once the pointer resting on zokの終了 brings its tooltip, which
-    # an explosion window that has lost the focus would not show. A pointer that comes to rest
-    # before the click has been handled sees its tooltip put to sleep: it leaves the button and
-    # rests again, as a hand does.
-    for _ in 1 2; do
-        xdotool mousemove --window "$BAKUHATU" 60 60 mousemove --window "$BAKUHATU" 61 60
-        within 10 menu_or_tip_shows && break
-        xdotool mousemove --window "$BAKUHATU" 5 5
-    done
+    # an explosion window that has lost the focus would not show.
+    xdotool mousemove --window "$BAKUHATU" 60 60 mousemove --window "$BAKUHATU" 61 60
     wait_until "the tooltip of zokの終了" menu_or_tip_shows
     assert_keyboard_with "$BAKUHATU" "after a click on the dead counter"
     xdotool key Return
