@@ -345,11 +345,9 @@ wait_counter_tick() {
     wait_until "change of the counter's picture" seen picture-is-not "$COUNTER" "$(counter_picture)"
 }
 
-# double_click_counter: double-clicks the middle of the counter, as a hand does. The clicks go
-# without a pause between them: on a busy machine xdotool, put to sleep between the two, woke
-# after more than Qt's double-click interval, and the two clicks were two single ones.
+# double_click_counter: double-clicks the middle of the counter, as a hand does.
 double_click_counter() {
-    xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 0 1
+    xdotool mousemove --window "$COUNTER" 30 15 click --repeat 2 --delay 80 1
 }
 
 # popup: right-clicks the counter and waits for its menu. A tenth of a second after the window

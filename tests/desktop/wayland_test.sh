@@ -126,7 +126,7 @@ returns_from_native_window() {
     wait_counter_at "958 738" "counter at home in the lower right"
     give_terminal_the_keyboard
     wait_until "pointer on the counter" pointer_moved_onto "$COUNTER" 990 752
-    as_user click --repeat 2 --delay 0 1
+    as_user click --repeat 2 --delay 80 1
     wait_counter_at "0 738" "counter avoiding to the lower left"
     wait_counter_at "958 738" "counter home with the pointer out of sight"
     wait_counter_at "0 738" "counter away again, the pointer on it"
